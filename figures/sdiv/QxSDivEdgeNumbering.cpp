@@ -6,7 +6,7 @@ void numberSDivEdges(QxMeshEdge* first, std::size_t expected,
                      QxUninitialisedVector<QxMeshEdge*>& edges,
                      QxUninitialisedVector<std::int32_t>& twin,
                      QxUninitialisedVector<unsigned char>& crease,
-                     QxUninitialisedVector<std::int32_t>* savedMarks) {
+                     QxSDivSavedMarks* savedMarks) {
     constexpr std::int32_t kAfterWalk = -2;
     edges.clear();
     twin.clear();
@@ -15,8 +15,8 @@ void numberSDivEdges(QxMeshEdge* first, std::size_t expected,
     twin.reserve(expected);
     crease.reserve(expected);
     if (savedMarks) {
-        savedMarks->clear();
-        savedMarks->reserve(expected);
+        savedMarks->reset();
+        savedMarks->expect(expected);
     }
     for (QxMeshEdge* e = first; e; e = e->listNext) {
         const auto j = static_cast<std::int32_t>(edges.size());

@@ -5,6 +5,7 @@
 // its twin's number and its crease flag.
 
 #include "figures/sdiv/QxSDivMesh.h"
+#include "figures/sdiv/QxSDivSavedMarks.h"
 #include "geometry/QxUninitialisedVector.h"
 
 #include <cstddef>
@@ -23,4 +24,4 @@ void numberSDivEdges(QxMeshEdge* first, std::size_t expected,
                      QxUninitialisedVector<QxMeshEdge*>& edges,
                      QxUninitialisedVector<std::int32_t>& twin,
                      QxUninitialisedVector<unsigned char>& crease,
-                     QxUninitialisedVector<std::int32_t>* savedMarks = nullptr);
+                     QxSDivSavedMarks* savedMarks = nullptr);

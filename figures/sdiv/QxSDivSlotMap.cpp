@@ -13,8 +13,9 @@ void QxSDivSlotMap::take(std::size_t count, std::size_t slotSize,
     constexpr std::size_t kPiece = std::size_t{1} << 17;
     QxUninitialisedVector<void*> piece;
     // Room for the runs of granules of twelve slots or more (the records of
-    // the subdivision meshes); the list grows for larger slots.
-    runs_.reserve(count / 12 + 2);
+    // the subdivision meshes), should their starts need a list; it grows
+    // for larger slots.
+    expectedRuns_ = count / 12 + 2;
     piece.resize(std::min(kPiece, count));
     while (count_ < count) {
         const std::size_t n = std::min(kPiece, count - count_);
@@ -40,8 +41,8 @@ void QxSDivSlotMap::take(std::size_t count, std::size_t slotSize,
                 ++k;
                 // The slots right after it in memory join its run, up to
                 // the length of the runs before it.
-                std::size_t& run = runs_.size() == 1 ? firstRun_ : lastRun_;
-                const std::size_t room = runs_.size() == 1 || runLength_ == 0
+                std::size_t& run = runCount_ == 1 ? firstRun_ : lastRun_;
+                const std::size_t room = runCount_ == 1 || runLength_ == 0
                                              ? n - k
                                              : std::min(n - k, runLength_ - run);
                 const std::uintptr_t start = slot + slotSize_;
@@ -66,18 +67,48 @@ void QxSDivSlotMap::take(std::size_t count, std::size_t slotSize,
     }
 }
 
+void QxSDivSlotMap::appendRunSlowly(std::uintptr_t slot) {
+    if (strided_) {
+        if (runCount_ == 0) {
+            first_ = slot;
+        } else if (runCount_ == 1) {
+            second_ = slot;
+        } else if (runCount_ == 2) {
+            stride_ = slot - second_; // modulo 2^64, as every start is found
+            nextStart_ = slot + stride_;
+        } else {
+            listStarts(expectedRuns_); // not at the distance (see appendRun)
+        }
+    }
+    if (!strided_) {
+        runs_.push_back(slot);
+    }
+    ++runCount_;
+}
+
+void QxSDivSlotMap::listStarts(std::size_t capacity) {
+    QxUninitialisedVector<std::uintptr_t> starts;
+    starts.reserve(std::max(capacity, runCount_ + 1));
+    for (std::size_t r = 0; r < runCount_; ++r) {
+        starts.push_back(takenRunStart(r));
+    }
+    runs_.swap(starts);
+    strided_ = false;
+}
+
 bool QxSDivSlotMap::addToRuns(std::uintptr_t slot) {
     if (count_ == 0) {
-        runs_.push_back(slot);
+        appendRun(slot);
         firstRun_ = 1;
         return true;
     }
-    if (runs_.size() == 1) {
-        if (slot == runs_.back() + firstRun_ * slotSize_) {
+    const std::uintptr_t last = takenRunStart(runCount_ - 1);
+    if (runCount_ == 1) {
+        if (slot == last + firstRun_ * slotSize_) {
             ++firstRun_;
             return true;
         }
-    } else if (slot == runs_.back() + lastRun_ * slotSize_) {
+    } else if (slot == last + lastRun_ * slotSize_) {
         if (runLength_ != 0 && lastRun_ == runLength_) {
             return false; // a run longer than the ones before it
         }
@@ -91,20 +122,20 @@ bool QxSDivSlotMap::addToRuns(std::uintptr_t slot) {
     } else if (lastRun_ != runLength_) {
         return false;
     }
-    runs_.push_back(slot);
+    appendRun(slot);
     lastRun_ = 1;
     return true;
 }
 
 std::uintptr_t QxSDivSlotMap::walkedSlot(std::size_t run, std::size_t k) const {
-    return runs_[run] + k * slotSize_;
+    return takenRunStart(run) + k * slotSize_;
 }
 
 void QxSDivSlotMap::listRuns(std::size_t capacity) {
     QxUninitialisedVector<void*> list;
     list.reserve(std::max(capacity, count_ + 1));
-    for (std::size_t r = 0; r < runs_.size() && list.size() < count_; ++r) {
-        const std::size_t length = r == 0 ? firstRun_ : r + 1 < runs_.size() ? runLength_ : lastRun_;
+    for (std::size_t r = 0; r < runCount_ && list.size() < count_; ++r) {
+        const std::size_t length = r == 0 ? firstRun_ : r + 1 < runCount_ ? runLength_ : lastRun_;
         for (std::size_t k = 0; k < length; ++k) {
             list.push_back(reinterpret_cast<void*>(walkedSlot(r, k)));
         }
@@ -112,18 +143,30 @@ void QxSDivSlotMap::listRuns(std::size_t capacity) {
     list_.swap(list);
     listed_ = true;
     decltype(runs_)().swap(runs_);
+    runCount_ = 0;
+    strided_ = true;
 }
 
-bool QxSDivSlotMap::finishRuns() noexcept {
-    if (runLength_ == 0) {
-        // At most one later run: any length from its own on finds it.
-        runLength_ = std::max<std::size_t>({lastRun_, firstRun_, 2});
-    }
-    if (firstRun_ > runLength_) {
+bool QxSDivSlotMap::finishRuns() {
+    // At most one later run: any length from its own on finds it.
+    const std::size_t length =
+        runLength_ != 0 ? runLength_ : std::max<std::size_t>({lastRun_, firstRun_, 2});
+    if (firstRun_ > length) {
         return false;
     }
-    pad_ = runLength_ - firstRun_;
-    runs_[0] -= pad_ * slotSize_;
+    const std::size_t pad = length - firstRun_;
+    // The first run, started early, at the distance of the others.
+    if (strided_ && runCount_ >= 3 && second_ - (first_ - pad * slotSize_) != stride_) {
+        listStarts(runCount_);
+    }
+    runLength_ = length;
+    pad_ = pad;
+    if (strided_) {
+        first_ -= pad_ * slotSize_;
+        stride_ = runCount_ >= 2 ? second_ - first_ : 0;
+    } else {
+        runs_[0] -= pad_ * slotSize_;
+    }
     reciprocal_ = ~std::uint64_t{0} / runLength_ + 1;
     return true;
 }
@@ -134,8 +177,8 @@ void QxSDivSlotMap::giveBack() noexcept {
             QxElementPool::release(slot);
         }
     } else {
-        for (std::size_t r = 0; r < runs_.size(); ++r) {
-            const std::size_t length = r == 0 ? firstRun_ : r + 1 < runs_.size() ? runLength_ : lastRun_;
+        for (std::size_t r = 0; r < runCount_; ++r) {
+            const std::size_t length = r == 0 ? firstRun_ : r + 1 < runCount_ ? runLength_ : lastRun_;
             for (std::size_t k = 0; k < length; ++k) {
                 QxElementPool::release(reinterpret_cast<void*>(walkedSlot(r, k)));
             }
@@ -149,6 +192,12 @@ void QxSDivSlotMap::clear() noexcept {
     listed_ = false;
     list_.clear();
     runs_.clear();
+    runCount_ = 0;
+    strided_ = true;
+    first_ = 0;
+    second_ = 0;
+    stride_ = 0;
+    nextStart_ = 0;
     firstRun_ = 0;
     runLength_ = 0;
     lastRun_ = 0;

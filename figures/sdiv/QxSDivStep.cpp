@@ -155,14 +155,12 @@ void QxSDivStep::run() {
         try {
             numberRecords();
             numberVertexEdges();
-            takeVertexSlotsFromSource();
+            takeSlotsFromSource();
             computeFacePoints();
             sumVertexRules();
             computeVertexPoints();
             buildNewVertices();
             releaseVertexWork();
-            takeEdgeAndFaceSlotsFromSource();
-            linkNewVertices();
             buildSplitHalves();
             buildQuads();
             restoreSourceMarksOnTeam();
@@ -201,7 +199,7 @@ void QxSDivStep::numberRecords() {
     // team they run side by side.
     const auto numberVertices = [&] {
         vertices_.reserve(static_cast<std::size_t>(from.vertexCount));
-        savedMarks_.reserve(static_cast<std::size_t>(from.vertexCount));
+        savedMarks_.expect(static_cast<std::size_t>(from.vertexCount));
         for (int a = 0; a < 3; ++a) {
             sourceBox_[a] = -emptyBoxValue;
             sourceBox_[a + 3] = emptyBoxValue;
@@ -230,28 +228,25 @@ void QxSDivStep::numberRecords() {
     const std::size_t edgeTotal = edges_.size();
     // A half-edge named by two cycles (a damaged mesh) belongs to the later.
     faceOf_.resize(edgeTotal);
-    cornerOf_.resize(edgeTotal);
     const std::int64_t edgeLoop = count64(edgeTotal);
-    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t jj) {
-        const auto j = static_cast<std::size_t>(jj);
-        faceOf_[j] = -1;
-        cornerOf_[j] = -1;
-    });
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems,
+                        [&](std::int64_t jj) { faceOf_[static_cast<std::size_t>(jj)] = -1; });
     faces_.reserve(static_cast<std::size_t>(from.faceCount));
     cornerBase_.reserve(static_cast<std::size_t>(from.faceCount) + 1);
     if (inPlace_) {
         freshBase_.reserve(static_cast<std::size_t>(from.faceCount));
     }
-    cycle_.reserve(edgeTotal);
     cornerVertex_.reserve(edgeTotal);
     std::size_t fresh = 0;
     // From a source, every record a cycle names is checked to be in its
     // list, as a copy checks every link.
     const bool check = !inPlace_;
+    cornerTotal_ = 0;
+    cornersInListOrder_ = true;
     for (QxMeshFace* f = from.firstFace; f; f = f->next) {
         const auto i = static_cast<std::int32_t>(faces_.size());
         faces_.push_back(QxSDivMesh::sdivFace(f));
-        cornerBase_.push_back(static_cast<std::uint32_t>(cycle_.size()));
+        cornerBase_.push_back(static_cast<std::uint32_t>(cornerTotal_));
         if (inPlace_) {
             freshBase_.push_back(static_cast<std::uint32_t>(fresh));
         }
@@ -260,19 +255,47 @@ void QxSDivStep::numberRecords() {
             if (check && (j >= edgeTotal || edges_[j] != h || !isListed(h->origin))) {
                 throwOutsideLink();
             }
+            if (cornersInListOrder_ && j != cornerTotal_) {
+                listCorners();
+            }
             faceOf_[j] = i;
-            cornerOf_[j] = static_cast<std::int32_t>(cycle_.size());
-            cycle_.push_back(h->mark);
+            if (!cornersInListOrder_) {
+                cornerOf_[j] = static_cast<std::int32_t>(cornerTotal_);
+                cycle_.push_back(h->mark);
+            }
             cornerVertex_.push_back(QxSDivMesh::sdivVertex(h->origin)->mark);
+            ++cornerTotal_;
             h = h->next;
             if (h == f->edge) {
                 break;
             }
         }
-        const std::size_t n = cycle_.size() - cornerBase_.back();
+        const std::size_t n = cornerTotal_ - cornerBase_.back();
         fresh += n > 0 ? n - 1 : 0;
     }
-    cornerBase_.push_back(static_cast<std::uint32_t>(cycle_.size()));
+    cornerBase_.push_back(static_cast<std::uint32_t>(cornerTotal_));
+    if (cornersInListOrder_ && cornerTotal_ != edgeTotal) {
+        listCorners(); // half-edges in no cycle after the corners
+    }
+}
+
+// The corners so far all named their own list position: both lists made
+// for them, the half-edges past them in no cycle yet.
+void QxSDivStep::listCorners() {
+    const std::size_t edgeTotal = edges_.size();
+    cornerOf_.resize(edgeTotal);
+    cycle_.reserve(std::max(edgeTotal, cornerTotal_));
+    cycle_.resize(cornerTotal_);
+    const std::int64_t edgeLoop = count64(edgeTotal);
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t jj) {
+        const auto j = static_cast<std::size_t>(jj);
+        const bool corner = j < cornerTotal_;
+        cornerOf_[j] = corner ? static_cast<std::int32_t>(jj) : -1;
+        if (corner) {
+            cycle_[j] = static_cast<std::int32_t>(jj);
+        }
+    });
+    cornersInListOrder_ = false;
 }
 
 // Each vertex and each half-edge checked on its own: on a team the loops
@@ -297,7 +320,7 @@ void QxSDivStep::numberVertexEdges() {
     const std::int64_t edgeLoop = count64(edges_.size());
     QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t jj) {
         const auto j = static_cast<std::size_t>(jj);
-        if (cornerOf_[j] >= 0) {
+        if (cornerOfHalf(j) >= 0) {
             return;
         }
         const QxMeshEdge* next = edges_[j]->next;
@@ -316,20 +339,21 @@ void QxSDivStep::numberVertexEdges() {
 }
 
 [[gnu::always_inline]] inline std::int32_t QxSDivStep::originOf(std::size_t j) const {
-    if (const std::int32_t c = cornerOf_[j]; c >= 0) {
+    if (const std::int32_t c = cornerOfHalf(j); c >= 0) {
         return cornerVertex_[static_cast<std::size_t>(c)];
     }
     return QxSDivMesh::sdivVertex(edges_[j]->origin)->mark;
 }
 
-// From a source, before any position is computed (the centres go straight
-// into their records): the old vertices' copies, then the edge vertices and
-// the centres; both halves of each old half-edge side by side, then the spokes;
-// a quad per corner. Each kind's slots come in its list order. A request
-// that fails gives its own slots back and leaves its map empty, so
-// releaseSlots gives back only what was taken.
-void QxSDivStep::takeVertexSlotsFromSource() {
-    const std::size_t cornerTotal = cycle_.size();
+// From a source, before any position is computed (the new vertices go
+// straight into their records, links to their edges included): the old
+// vertices' copies, then the edge vertices and the centres; both halves of
+// each old half-edge side by side, then the spokes; a quad per corner. Each
+// kind's slots come in its list order. A request that fails gives its own
+// slots back and leaves its map empty, so releaseSlots gives back only what
+// was taken.
+void QxSDivStep::takeSlotsFromSource() {
+    const std::size_t cornerTotal = cornerTotal_;
     newVertexBase_ = vertices_.size();
     quadsPlaced_.assign(faces_.size(), 0);
     edgeVertexCount_ = countEdgeVertices();
@@ -337,11 +361,8 @@ void QxSDivStep::takeVertexSlotsFromSource() {
     // The counts are exact: one block per record kind.
     mesh_.reserveRecords(vertexTotal, 2 * edges_.size() + 2 * cornerTotal, cornerTotal);
     takeVertexSlots(vertexSlots_, vertexTotal);
-}
-
-void QxSDivStep::takeEdgeAndFaceSlotsFromSource() {
-    const std::size_t cornerTotal = cycle_.size();
-    takeHalfSlots(2 * edges_.size());
+    takeEdgeSlots(halfMap_, 2 * edges_.size());
+    halvesPaired_ = halfMap_.pairsInOneRun();
     takeEdgeSlots(spokeSlots_, 2 * cornerTotal);
     takeFaceSlots(faceSlots_, cornerTotal);
 }
@@ -361,7 +382,7 @@ void QxSDivStep::releaseSlots() noexcept {
         QxElementPool::release(slot);
     }
     halfSlots_.clear();
-    for (QxSDivSlotMap* slots : {&vertexSlots_, &spokeSlots_, &faceSlots_}) {
+    for (QxSDivSlotMap* slots : {&vertexSlots_, &halfMap_, &spokeSlots_, &faceSlots_}) {
         for (std::size_t i = 0; i < slots->size(); ++i) {
             QxElementPool::release((*slots)[i]);
         }
@@ -430,7 +451,9 @@ void QxSDivStep::computeFacePoints() {
             }
             auto* const slot = static_cast<QxMeshVertex*>(slots.get());
             slots.advance();
-            placeNewVertex(slot, prev, static_cast<QxMeshVertex*>(slots.get()), point, false);
+            // Its edge: the spoke out of the face's first corner.
+            placeNewVertex(slot, prev, static_cast<QxMeshVertex*>(slots.get()), point, false,
+                           n > 0 ? spokeOut(base) : nullptr);
             prev = slot;
         }
     });
@@ -474,7 +497,20 @@ void QxSDivStep::VertexSumsBlock::reset() noexcept {
 // The face sums and the edge sums write different fields of each vertex's
 // sums, each serially in its own order: on a team the two run side by side.
 void QxSDivStep::sumVertexRules() {
-    sums_.make(vertices_.size());
+    if (inPlace_) {
+        sums_.make(vertices_.size());
+    } else {
+        // Cleared sums in the copies' slots (their pages in place already).
+        const std::int64_t vertexLoop = count64(vertices_.size());
+        QxParallelFor::blocks(vertexLoop, vertexLoop >= QxParallelWork::kCheapItems,
+                              [&](std::int64_t begin, std::int64_t end) {
+                                  QxSDivSlotMap::Cursor slots(vertexSlots_, static_cast<std::size_t>(begin));
+                                  for (std::int64_t i = begin; i < end; ++i) {
+                                      ::new (slots.get()) VertexSums{};
+                                      slots.advance();
+                                  }
+                              });
+    }
     slot_.resize(edges_.size());
     const std::int64_t edgeLoop = count64(edges_.size());
     QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems,
@@ -489,7 +525,7 @@ void QxSDivStep::sumFacePoints() {
     for (std::size_t i = 0; i < faces_.size(); ++i) {
         const Qx3DPoint& point = facePoint(i);
         for (std::size_t c = cornerBase_[i]; c < cornerBase_[i + 1]; ++c) {
-            VertexSums& v = sums_[static_cast<std::size_t>(cornerVertex_[c])];
+            VertexSums& v = sumsOf(static_cast<std::size_t>(cornerVertex_[c]));
             VertexSums::add(v.faceSum, point);
             ++v.faceCount;
         }
@@ -498,7 +534,7 @@ void QxSDivStep::sumFacePoints() {
 
 [[gnu::always_inline]] inline void QxSDivStep::edgeEnds(std::size_t j, std::int32_t& from,
                                                        std::int32_t& to) const {
-    if (const std::int32_t c = cornerOf_[j]; c >= 0) {
+    if (const std::int32_t c = cornerOfHalf(j); c >= 0) {
         const auto i = static_cast<std::size_t>(faceOf_[j]);
         const auto at = static_cast<std::size_t>(c);
         from = cornerVertex_[at];
@@ -557,8 +593,8 @@ void QxSDivStep::computeEdgePoints() {
         const QxMeshVertex* b = vertices_[static_cast<std::size_t>(to)];
         const Qx3DPoint& pa = QxPolygonMesh::positionOf(a);
         const Qx3DPoint& pb = QxPolygonMesh::positionOf(b);
-        VertexSums& wa = sums_[static_cast<std::size_t>(from)];
-        VertexSums& wb = sums_[static_cast<std::size_t>(to)];
+        VertexSums& wa = sumsOf(static_cast<std::size_t>(from));
+        VertexSums& wb = sumsOf(static_cast<std::size_t>(to));
         ++wa.edgeCount;
         ++wb.edgeCount;
         const Qx3DPoint midpoint = (pa + pb) * 0.5;
@@ -585,7 +621,7 @@ void QxSDivStep::computeVertexPoints() {
     QxParallelFor::each(vertexLoop, worthTeam, [&](std::int64_t ii) {
         const auto i = static_cast<std::size_t>(ii);
         const QxMeshVertex* v = vertices_[i];
-        VertexSums& w = sums_[i];
+        VertexSums& w = sumsOf(i);
         const Qx3DPoint& p = QxPolygonMesh::positionOf(v);
         Qx3DPoint moved;
         if (QxSDivMesh::sdivVertex(v)->cusp || w.sharpCount > 2 || w.faceCount == 0 ||
@@ -625,7 +661,7 @@ void QxSDivStep::reserveInPlace(std::size_t vertices, std::size_t edges, std::si
 // Every record kind sits at the start of its slot (a pooled record derives
 // from the record alone), so a slot's address is its record's from here on.
 void QxSDivStep::takeRecords() {
-    const std::size_t cornerTotal = cycle_.size();
+    const std::size_t cornerTotal = cornerTotal_;
     std::size_t quadsKept = 0; // one old face per face with corners
     for (std::size_t i = 0; i < faces_.size(); ++i) {
         quadsKept += cornerCount(i) > 0 ? 1 : 0;
@@ -655,22 +691,25 @@ void QxSDivStep::takeRecords() {
 // crease flags. Every link comes from the work arrays, so
 // the old records can be rewritten in place while other threads work.
 // Inlined into the quads' corner loop, where its fields stay in registers.
-[[gnu::always_inline]] inline void QxSDivStep::placeHalves(std::size_t j, QxSDivEdgeFields& a,
+[[gnu::always_inline]] inline void QxSDivStep::placeHalves(std::size_t j, QxMeshEdge* firstRecord,
+                                                          void* secondSlot, QxSDivEdgeFields& a,
                                                           QxSDivEdgeFields& b,
                                                           QxMeshEdge* firstSpoke,
                                                           std::int32_t origin) const {
     const auto self = static_cast<std::int32_t>(j);
-    QxSDivEdge* first = QxSDivMesh::sdivEdge(firstHalf(self));
-    void* const secondSlot = secondHalf(self);
+    QxSDivEdge* first = QxSDivMesh::sdivEdge(firstRecord);
     b.crease = crease_[j] != 0;
     if (const std::int32_t twin = twin_[j]; twin >= 0) {
-        a.twin = secondHalf(twin);
-        b.twin = firstHalf(twin);
+        halvesOf(twin, b.twin, a.twin);
     }
-    a.listPrev = j > 0 ? secondHalf(self - 1) : nullptr;
+    if (!a.listPrev) {
+        a.listPrev = j > 0 ? secondHalf(self - 1) : nullptr;
+    }
     a.listNext = static_cast<QxMeshEdge*>(secondSlot);
     b.listPrev = first;
-    b.listNext = j + 1 < edges_.size() ? firstHalf(self + 1) : firstSpoke;
+    if (!b.listNext) {
+        b.listNext = j + 1 < edges_.size() ? firstHalf(self + 1) : firstSpoke;
+    }
     if (inPlace_) {
         relinkSDivEdge(first, a);
     } else {
@@ -684,17 +723,23 @@ void QxSDivStep::takeRecords() {
 // The halves of the half-edges in no cycle, which have no cycle links (the
 // others are written with their corner's quads, by buildQuads).
 void QxSDivStep::buildSplitHalves() {
-    QxMeshEdge* const firstSpoke = cycle_.empty() ? nullptr : spokeIn(0);
+    if (cornersInListOrder_) {
+        return; // every half-edge is a corner's
+    }
+    QxMeshEdge* const firstSpoke = cornerTotal_ == 0 ? nullptr : spokeIn(0);
     const std::int64_t edgeLoop = count64(edges_.size());
     QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kRecordItems, [&](std::int64_t jj) {
         const auto j = static_cast<std::size_t>(jj);
-        if (cornerOf_[j] >= 0) {
+        if (cornerOfHalf(j) >= 0) {
             return;
         }
         QxSDivEdgeFields a;
         QxSDivEdgeFields b;
         b.origin = newVertex(static_cast<std::size_t>(slot_[j]));
-        placeHalves(j, a, b, firstSpoke, inPlace_ ? -1 : originOf(j));
+        QxMeshEdge* first = nullptr;
+        QxMeshEdge* second = nullptr;
+        halvesOf(static_cast<std::int32_t>(j), first, second);
+        placeHalves(j, first, second, a, b, firstSpoke, inPlace_ ? -1 : originOf(j));
     });
 }
 
@@ -704,7 +749,7 @@ void QxSDivStep::buildSplitHalves() {
 // quads: one pass writes every record of the face.
 void QxSDivStep::buildQuads() {
     const std::size_t edgeTotal = edges_.size();
-    const std::size_t cornerTotal = cycle_.size();
+    const std::size_t cornerTotal = cornerTotal_;
     // After the edge vertices.
     const std::size_t centreBase = vertexSlots_.size() - newVertexBase_ - faces_.size();
     QxMeshEdge* const firstSpoke = cornerTotal > 0 ? spokeIn(0) : nullptr;
@@ -720,12 +765,24 @@ void QxSDivStep::buildQuads() {
         QxMeshEdge* inOnStack[kOnStack];
         QxMeshEdge* outOnStack[kOnStack];
         QxMeshFace* quadOnStack[kOnStack];
+        QxMeshEdge* firstOnStack[kOnStack]; // the halves of the corners' half-edges
+        QxMeshEdge* secondOnStack[kOnStack];
         std::vector<QxSDivFace*> largeFamily; // a face of more corners
         std::vector<QxMeshEdge*> largeIn;
         std::vector<QxMeshEdge*> largeOut;
         std::vector<QxMeshFace*> largeQuads;
+        std::vector<QxMeshEdge*> largeFirst;
+        std::vector<QxMeshEdge*> largeSecond;
         const std::size_t firstCorner = cornerBase_[static_cast<std::size_t>(begin)];
         QxSDivSlotMap::Cursor spokes(spokeSlots_, 2 * firstCorner);
+        // From a source in list order the corners' halves are the map's
+        // slots in order, two a corner: walked as the spokes are.
+        const bool walkHalves = !inPlace_ && cornersInListOrder_;
+        QxSDivSlotMap::Cursor halves(halfMap_, walkHalves ? 2 * firstCorner : halfMap_.size());
+        // In list order, the second half of the half-edge before the face's first.
+        QxMeshEdge* secondBefore = cornersInListOrder_ && firstCorner > 0
+                                       ? secondHalf(static_cast<std::int32_t>(firstCorner) - 1)
+                                       : nullptr;
         // From a source the quads are the face slots in corner order.
         QxSDivSlotMap::Cursor quads(faceSlots_, inPlace_ ? faceSlots_.size() : firstCorner);
         // The spoke and the quad of the corner before the face's first.
@@ -746,17 +803,31 @@ void QxSDivStep::buildQuads() {
             QxMeshEdge** ins = inOnStack;
             QxMeshEdge** outs = outOnStack;
             QxMeshFace** faceQuads = quadOnStack;
+            QxMeshEdge** firsts = firstOnStack;
+            QxMeshEdge** seconds = secondOnStack;
             if (n > kOnStack) {
                 largeFamily.resize(n);
                 largeIn.resize(n);
                 largeOut.resize(n);
                 largeQuads.resize(n);
+                largeFirst.resize(n);
+                largeSecond.resize(n);
                 family = largeFamily.data();
                 ins = largeIn.data();
                 outs = largeOut.data();
                 faceQuads = largeQuads.data();
+                firsts = largeFirst.data();
+                seconds = largeSecond.data();
             }
             for (std::size_t k = 0; k < n; ++k) {
+                if (walkHalves) {
+                    firsts[k] = static_cast<QxMeshEdge*>(halves.get());
+                    halves.advance();
+                    seconds[k] = static_cast<QxMeshEdge*>(halves.get());
+                    halves.advance();
+                } else {
+                    halvesOf(halfOfCorner(base + k), firsts[k], seconds[k]);
+                }
                 ins[k] = static_cast<QxMeshEdge*>(spokes.get());
                 spokes.advance();
                 outs[k] = static_cast<QxMeshEdge*>(spokes.get());
@@ -770,6 +841,7 @@ void QxSDivStep::buildQuads() {
             }
             // The next face's first spoke and quad (null after the last).
             QxMeshEdge* const inAfter = static_cast<QxMeshEdge*>(spokes.get());
+            QxMeshEdge* const firstAfter = walkHalves ? static_cast<QxMeshEdge*>(halves.get()) : nullptr;
             QxMeshFace* const quadAfter = !inPlace_                 ? static_cast<QxMeshFace*>(quads.get())
                                           : base + n < cornerTotal ? quad(base + n)
                                                                     : nullptr;
@@ -777,19 +849,19 @@ void QxSDivStep::buildQuads() {
                 const std::size_t before = k == 0 ? n - 1 : k - 1;
                 const std::size_t after = k + 1 == n ? 0 : k + 1;
                 const std::size_t c = base + k;
-                const std::size_t half = static_cast<std::size_t>(cycle_[c]);
+                const std::size_t half = static_cast<std::size_t>(halfOfCorner(c));
                 QxSDivEdgeFields in;
                 in.origin = newVertex(static_cast<std::size_t>(slot_[half]));
                 in.twin = outs[k];
                 in.next = outs[before];
-                in.prev = firstHalf(cycle_[c]);
+                in.prev = firsts[k];
                 in.face = faceQuads[k];
                 in.listPrev = k > 0 ? outs[k - 1] : outBefore;
                 in.listNext = outs[k];
                 QxSDivEdgeFields out;
                 out.origin = centre;
                 out.twin = ins[k];
-                out.next = secondHalf(cycle_[c]);
+                out.next = seconds[k];
                 out.prev = ins[after];
                 out.face = faceQuads[after];
                 out.listPrev = ins[k];
@@ -800,27 +872,33 @@ void QxSDivStep::buildQuads() {
                 // k the first half runs from corner k, the second one ends
                 // there in the quad of corner k + 1. A half-edge named by two
                 // cycles (a damaged mesh) is the later corner's.
-                if (static_cast<std::size_t>(cornerOf_[half]) != c) {
+                if (static_cast<std::size_t>(cornerOfHalf(half)) != c) {
                     continue;
                 }
                 QxSDivEdgeFields a;
                 QxSDivEdgeFields b;
                 a.next = ins[k];
-                a.prev = secondHalf(cycle_[base + before]);
+                a.prev = seconds[before];
                 a.face = faceQuads[k];
                 b.origin = in.origin; // the edge vertex
-                b.next = firstHalf(cycle_[base + after]);
+                b.next = firsts[after];
                 b.prev = outs[k];
                 b.face = faceQuads[after];
-                placeHalves(half, a, b, firstSpoke, inPlace_ ? -1 : cornerVertex_[c]);
+                // In list order the list neighbours within the face are the
+                // neighbouring corners' halves (placeHalves finds the rest).
+                if (cornersInListOrder_) {
+                    a.listPrev = k > 0 ? seconds[k - 1] : secondBefore;
+                    b.listNext = k + 1 < n ? firsts[k + 1] : firstAfter;
+                }
+                placeHalves(half, firsts[k], seconds[k], a, b, firstSpoke,
+                            inPlace_ ? -1 : cornerVertex_[c]);
             }
             QxSDivFaceFields fields;
             fields.cornerCount = 4;
             fields.material = old->material;
             fields.texture = old->texture;
             for (std::size_t k = 0; k < n; ++k) {
-                const std::size_t c = base + k;
-                fields.edge = firstHalf(cycle_[c]);
+                fields.edge = firsts[k];
                 fields.prev = k > 0 ? faceQuads[k - 1] : quadBefore;
                 fields.next = k + 1 < n ? faceQuads[k + 1] : quadAfter;
                 if (k > 0 || !inPlace_) {
@@ -834,6 +912,7 @@ void QxSDivStep::buildQuads() {
                 family[k] = old;
             }
             outBefore = outs[n - 1];
+            secondBefore = seconds[n - 1];
             quadBefore = faceQuads[n - 1];
             if (inPlace_) {
                 old->scratch.reset();
@@ -868,17 +947,28 @@ void QxSDivStep::buildNewVertices() {
         for (auto t = static_cast<std::size_t>(begin); t < static_cast<std::size_t>(end); ++t) {
             Qx3DPoint point;
             if (t < copies) {
-                point = VertexSums::point(sums_[t].faceSum);
+                // From a source, read before the record takes the slot.
+                point = VertexSums::point(inPlace_ ? sums_[t].faceSum : sumsIn(slots.get()).faceSum);
             } else if (t < centreBase) {
                 point = edgePoint(static_cast<std::size_t>(owners_[t - copies]));
             } else {
                 point = facePoints_[t - centreBase];
             }
             const bool cusp = t < copies && QxSDivMesh::sdivVertex(vertices_[t])->cusp;
-            auto* const slot = static_cast<QxMeshVertex*>(slots.get());
+            // From a source with its edge (in place, linkNewVertices sets
+            // it): a copy's own first half, an edge vertex's second half of
+            // the edge it splits.
+            QxMeshEdge* edge = nullptr;
+            if (!inPlace_ && t < copies) {
+                const std::int32_t e = vertexEdge_[t];
+                edge = e >= 0 ? firstHalf(e) : nullptr;
+            } else if (!inPlace_) {
+                edge = secondHalf(owners_[t - copies]);
+            }
+            void* const slot = slots.get();
             slots.advance();
-            placeNewVertex(slot, prev, static_cast<QxMeshVertex*>(slots.get()), point, cusp);
-            prev = slot;
+            placeNewVertex(slot, prev, static_cast<QxMeshVertex*>(slots.get()), point, cusp, edge);
+            prev = static_cast<QxMeshVertex*>(slot);
         }
     });
     if (!inPlace_) {
@@ -901,9 +991,10 @@ QxMeshVertex* QxSDivStep::vertexBefore(std::size_t t) const {
 }
 
 void QxSDivStep::placeNewVertex(void* slot, QxMeshVertex* prev, QxMeshVertex* next,
-                                const Qx3DPoint& point, bool cusp) {
+                                const Qx3DPoint& point, bool cusp, QxMeshEdge* edge) {
     // Every field first, then the record (see QxSDivStepWrites.h).
     QxSDivVertex* v = QxSDivMesh::placeVertex(slot);
+    v->edge = edge;
     v->position.assign(point);
     v->prev = prev;
     v->next = next;
@@ -916,28 +1007,20 @@ void QxSDivStep::releaseVertexWork() {
     sums_.reset();
     decltype(facePoints_)().swap(facePoints_);
     if (!inPlace_) {
-        return; // the half-edges' origins and the source's words are read later
+        // Every new vertex has its edge; the half-edges' origins and the
+        // source's words are read later.
+        decltype(owners_)().swap(owners_);
+        decltype(vertexEdge_)().swap(vertexEdge_);
+        return;
     }
     decltype(cornerVertex_)().swap(cornerVertex_);
     decltype(vertices_)().swap(vertices_);
-    decltype(savedMarks_)().swap(savedMarks_);
+    savedMarks_.reset();
 }
 
-// Each new vertex's edge: the second half of the edge it splits, or a
-// centre's spoke out of its face's first corner.
+// In place, each new vertex's edge: the second half of the edge it splits,
+// or a centre's spoke out of its face's first corner.
 void QxSDivStep::linkNewVertices() {
-    if (!inPlace_) {
-        const std::int64_t oldLoop = count64(newVertexBase_);
-        const bool worthTeam = oldLoop >= QxParallelWork::kCheapItems;
-        QxParallelFor::blocks(oldLoop, worthTeam, [&](std::int64_t begin, std::int64_t end) {
-            QxSDivSlotMap::Cursor slots(vertexSlots_, static_cast<std::size_t>(begin));
-            for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
-                const std::int32_t e = vertexEdge_[i];
-                static_cast<QxMeshVertex*>(slots.get())->edge = e >= 0 ? firstHalf(e) : nullptr;
-                slots.advance();
-            }
-        });
-    }
     const std::size_t centreBase = owners_.size();
     const std::int64_t vertexLoop = count64(vertexSlots_.size() - newVertexBase_);
     const bool worthTeam = vertexLoop >= QxParallelWork::kCheapItems;
@@ -992,7 +1075,7 @@ void QxSDivStep::replaceLists() {
         mesh_.lastVertex = static_cast<QxMeshVertex*>(vertexSlots_[vertexSlots_.size() - 1]);
         mesh_.vertexCount += static_cast<std::int32_t>(vertexSlots_.size());
     }
-    const std::size_t cornerTotal = cycle_.size();
+    const std::size_t cornerTotal = cornerTotal_;
     mesh_.firstEdge = edges_.empty() ? nullptr : firstHalf(0);
     mesh_.lastEdge = cornerTotal > 0  ? spokeOut(cornerTotal - 1)
                      : edges_.empty() ? nullptr

@@ -14,12 +14,14 @@
 // them while the step runs and are given back at its end.
 
 #include "figures/sdiv/QxSDivMesh.h"
+#include "figures/sdiv/QxSDivSavedMarks.h"
 #include "figures/sdiv/QxSDivSlotMap.h"
 #include "figures/sdiv/QxSDivStepWrites.h"
 #include "geometry/QxUninitialisedVector.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 class QxSDivStep {
@@ -65,6 +67,8 @@ private:
         std::int32_t sharpNeighbour[2] = {-1, -1};
     };
     static_assert(sizeof(VertexSums) <= 72);
+    static_assert(sizeof(VertexSums) <= sizeof(QxPooledRecord<QxSDivVertex>) &&
+                  alignof(VertexSums) <= alignof(QxPooledRecord<QxSDivVertex>));
     // The sums in one block (a large one from the kept blocks), each made
     // by the thread that first writes its page: on a team the pages of a
     // fresh block are faulted in by all threads, not by the caller alone.
@@ -92,11 +96,20 @@ private:
     // From a source, both halves are new records, side by side in the slots.
     QxMeshEdge* firstHalf(std::int32_t j) const {
         const auto at = static_cast<std::size_t>(j);
-        return inPlace_ ? edges_[at] : static_cast<QxMeshEdge*>(halfSlots_[2 * at]);
+        return inPlace_ ? edges_[at] : static_cast<QxMeshEdge*>(halfMap_[2 * at]);
     }
     QxMeshEdge* secondHalf(std::int32_t j) const {
         const auto at = static_cast<std::size_t>(j);
-        return static_cast<QxMeshEdge*>(halfSlots_[inPlace_ ? at : 2 * at + 1]);
+        return static_cast<QxMeshEdge*>(inPlace_ ? halfSlots_[at] : halfMap_[2 * at + 1]);
+    }
+    // Both halves of old half-edge j. From a source the second is the slot
+    // right after the first while every pair of slots 2j, 2j + 1 lies in one
+    // run of the map (halvesPaired_): one look-up for the two.
+    void halvesOf(std::int32_t j, QxMeshEdge*& first, QxMeshEdge*& second) const {
+        first = firstHalf(j);
+        second = halvesPaired_ ? reinterpret_cast<QxMeshEdge*>(reinterpret_cast<char*>(first) +
+                                                               sizeof(QxPooledRecord<QxSDivEdge>))
+                               : secondHalf(j);
     }
     QxMeshEdge* spokeIn(std::size_t c) const {
         return static_cast<QxMeshEdge*>(spokeSlots_[2 * c]);
@@ -122,6 +135,14 @@ private:
                                  : static_cast<QxMeshFace*>(faceSlots_[q - faces_.size()]);
     }
     std::size_t cornerCount(std::size_t i) const { return cornerBase_[i + 1] - cornerBase_[i]; }
+    // The half-edge of corner c and the corner of half-edge j (-1 for none),
+    // by number: the same number while the corners run in list order.
+    std::int32_t halfOfCorner(std::size_t c) const {
+        return cornersInListOrder_ ? static_cast<std::int32_t>(c) : cycle_[c];
+    }
+    std::int32_t cornerOfHalf(std::size_t j) const {
+        return cornersInListOrder_ ? static_cast<std::int32_t>(j) : cornerOf_[j];
+    }
     // Face i's centre. From a source the centres are written straight into
     // their new vertex records (no work array of them); in place, where the
     // vertex slots come later, into facePoints_.
@@ -131,6 +152,9 @@ private:
     }
 
     void numberRecords();
+    // The corners numbered so far as lists, from the first corner that does
+    // not name the half-edge at its own list position.
+    void listCorners();
     // From a source: each old vertex's edge by number (-1 for none), checked
     // against the list, as a copy's links are.
     void numberVertexEdges();
@@ -139,11 +163,8 @@ private:
     // The old vertex that half-edge j starts at, by number.
     std::int32_t originOf(std::size_t j) const;
     // From a source: room for every record at once, before any is written,
-    // and the vertices' slots.
-    void takeVertexSlotsFromSource();
-    // From a source, once the vertex sums are given back (their block serves
-    // the halves' list): the half-edges' and the quads' slots.
-    void takeEdgeAndFaceSlotsFromSource();
+    // and every slot.
+    void takeSlotsFromSource();
     // From a source, after a failure: every slot taken goes back.
     void releaseSlots() noexcept;
     // From a source: its work words as they were (the same on a team; the
@@ -161,9 +182,10 @@ private:
     void computeFacePoints();
     // The vertex listed before new vertex slot t (the mesh's last one in place).
     QxMeshVertex* vertexBefore(std::size_t t) const;
-    // A new vertex in its slot, whole: its position, cusp flag and list links.
+    // A new vertex in its slot, whole: its position, cusp flag, edge and list
+    // links.
     static void placeNewVertex(void* slot, QxMeshVertex* prev, QxMeshVertex* next,
-                               const Qx3DPoint& point, bool cusp);
+                               const Qx3DPoint& point, bool cusp, QxMeshEdge* edge);
     // The sums of the vertex rules: sumFacePoints beside computeEdgePoints.
     void sumVertexRules();
     void sumFacePoints();
@@ -174,6 +196,14 @@ private:
     bool isSharp(std::size_t j) const;
     // The edge vertex's position for its owner j, from the old positions.
     Qx3DPoint edgePoint(std::size_t j) const;
+    // Old vertex i's sums: in place in their block; from a source in the
+    // slot of the vertex's copy, which takes its record once the new
+    // position is read (buildNewVertices), so the step touches no block of
+    // sums of its own.
+    VertexSums& sumsOf(std::size_t i) {
+        return inPlace_ ? sums_[i] : sumsIn(vertexSlots_[i]);
+    }
+    static VertexSums& sumsIn(void* slot) { return *std::launder(static_cast<VertexSums*>(slot)); }
     void computeVertexPoints();
     void buildNewVertices();
     void releaseVertexWork();
@@ -181,11 +211,13 @@ private:
     void reserveInPlace(std::size_t vertices, std::size_t edges, std::size_t faces);
     // In place: the slots of the new half-edges and quads.
     void takeRecords();
+    // In place: the new vertices' edges (from a source they come with the
+    // records).
     void linkNewVertices();
     // Both halves of old half-edge j from their cycle links (see the file);
     // from a source `origin` is the number of the old vertex it starts at.
-    void placeHalves(std::size_t j, QxSDivEdgeFields& a, QxSDivEdgeFields& b,
-                     QxMeshEdge* firstSpoke, std::int32_t origin) const;
+    void placeHalves(std::size_t j, QxMeshEdge* first, void* secondSlot, QxSDivEdgeFields& a,
+                     QxSDivEdgeFields& b, QxMeshEdge* firstSpoke, std::int32_t origin) const;
     void buildSplitHalves();
     void buildQuads();
     void replaceLists();
@@ -205,16 +237,21 @@ private:
     std::size_t edgeVertexCount_ = 0; // new vertices before the centres
     std::int32_t kinds_ = 0;
     double sourceBox_[6] = {};
-    Work<std::int32_t> savedEdgeMarks_; // from a source: its half-edges' words
+    QxSDivSavedMarks savedEdgeMarks_; // from a source: its half-edges' words
     Work<std::int32_t> vertexEdge_;     // from a source: per old vertex
     Work<unsigned char> quadsPlaced_;   // from a source: per old face
     Work<QxMeshVertex*> vertices_;
-    Work<std::int32_t> savedMarks_; // the old vertices' work words, given back
+    QxSDivSavedMarks savedMarks_; // the old vertices' work words, given back
     Work<QxMeshEdge*> edges_;       // by edge number (list order, in `mark`)
     Work<QxSDivFace*> faces_;
     // Per face and one past: corners before it (32 bits, as every number of
     // a corner or half-edge here).
     Work<std::uint32_t> cornerBase_;
+    // Corner c of a mesh whose half-edges are listed in the order of the
+    // face cycles (as a build lists them) is half-edge c: the two lists
+    // between corners and half-edges are then not made (cornersInListOrder_).
+    std::size_t cornerTotal_ = 0;
+    bool cornersInListOrder_ = true;
     Work<std::int32_t> cycle_;                 // per corner: its half-edge's number
     Work<std::int32_t> cornerVertex_;          // per corner: its vertex's number
     Work<std::int32_t> twin_;                  // per half-edge: the twin's number or -1
@@ -229,11 +266,14 @@ private:
     // corners' vertex numbers gave back.
     Work<std::uint32_t> quadOf_;
     QxLargeBlockVector<Qx3DPoint> facePoints_; // in place, per face
-    VertexSumsBlock sums_;                     // per old vertex
+    VertexSumsBlock sums_;                     // in place, per old vertex
     QxSDivSlotMap vertexSlots_; // edge vertices, then face centres
-    // Second halves (taken first), read the most: a plain list, in the block
-    // the vertex sums gave back.
+    // In place, the second halves (taken first), read the most: a plain
+    // list, in the block the vertex sums gave back.
     Work<void*> halfSlots_;
+    // From a source, both halves of each old half-edge (taken first).
+    QxSDivSlotMap halfMap_;
+    bool halvesPaired_ = false;
     QxSDivSlotMap spokeSlots_;  // two per corner (taken next)
     QxSDivSlotMap faceSlots_;   // quads of the corners after a face's first
 };

@@ -2,7 +2,8 @@
 // one request to the pool would hand out i-th, whether the pool carves its
 // granules from the start, from the middle of one, from a reserved block or
 // hands out released slots first; runs of consecutive slots are kept
-// compactly, any other order as a list; a cursor walks the slots in order
+// compactly (runs at one distance as a start and the distance), any other
+// order as a list; a cursor walks the slots in order
 // from any one of them; a failing request gives back every slot it took.
 #include "figures/sdiv/QxSDivSlotMap.h"
 
@@ -83,6 +84,9 @@ TEST_P(SDivSlotMapPoolTest, MapsEverySlotInTheOrderOfOneRequest) {
     ASSERT_EQ(map.size(), c.count);
     ASSERT_EQ(handedOut.size(), c.count);
     EXPECT_EQ(map.listed(), !c.compact);
+    if (c.state == PoolState::Reserved) {
+        EXPECT_TRUE(map.strided()); // the granules of one block
+    }
     EXPECT_GT(requests, c.count > (std::size_t{1} << 17) ? 1u : 0u);
     std::size_t wrong = 0;
     for (std::size_t i = 0; i < c.count; ++i) {
@@ -163,6 +167,8 @@ TEST_P(SDivSlotMapRunsTest, KeepsRunsOfOneLengthCompactAndListsTheRest) {
     });
     ASSERT_EQ(map.size(), count);
     EXPECT_EQ(map.listed(), !c.compact);
+    // Runs at one distance (two runs always are) keep no list of starts.
+    EXPECT_EQ(map.strided(), c.compact && (c.gaps.empty() || c.runs.size() <= 2));
     for (std::size_t i = 0; i < count; ++i) {
         ASSERT_EQ(map[i], slots[i]) << "slot " << i;
     }
@@ -183,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RunsCase{"SlotsOneByOne", {1, 1, 1, 1, 1, 1}, false},
                     RunsCase{"ListedAfterManyRuns", {2, 14, 14, 14, 14, 14, 14, 14, 14, 3, 14}, false},
                     RunsCase{"RunsAtUnevenDistances", {5, 14, 14, 14, 14, 6}, true, {1, 1, 4, 1, 2}},
-                    RunsCase{"OnlyTheLastDistanceUneven", {5, 14, 14, 14, 6}, true, {1, 1, 1, 3}}),
+                    RunsCase{"OnlyTheLastDistanceUneven", {5, 14, 14, 14, 6}, true, {1, 1, 1, 3}},
+                    RunsCase{"OnlyTheFirstDistanceUneven", {5, 14, 14, 14}, true, {3}},
+                    RunsCase{"TwoRunsFarApart", {5, 14}, true, {40}}),
     [](const testing::TestParamInfo<RunsCase>& info) { return std::string(info.param.name); });
 
 TEST(SDivSlotMap, AFailedRequestGivesBackEverySlotTaken) {

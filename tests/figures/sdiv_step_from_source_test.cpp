@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -248,6 +250,21 @@ void buildMixedMesh(QxSDivMesh& mesh) {
     vertexAt(mesh, row + 1)->cusp = true;
 }
 
+// The mixed mesh with work words of one value save the last vertex's and
+// the last half-edge's: the step saves the words as one value up to them.
+void buildLateWordsMesh(QxSDivMesh& mesh) {
+    buildMixedMesh(mesh);
+    if (testing::Test::HasFatalFailure()) {
+        return;
+    }
+    for (QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext) {
+        e->mark = e->listNext ? 5 : 6;
+    }
+    for (QxMeshVertex* v = mesh.firstVertex; v; v = v->next) {
+        QxSDivMesh::sdivVertex(v)->mark = v->next ? -3 : 4;
+    }
+}
+
 // Texture arrays of every shape: a mapped kind, a record longer than the
 // face's corner count (a copy keeps only that many), a record shorter than
 // it (missing entries read as 0), an array of null entries, and no array;
@@ -338,6 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
     Meshes, SDivStepFromSourceTest,
     testing::Values(FromSourceCase{"MixedPolygons", 0, buildMixedMesh, 2, 1},
                     FromSourceCase{"MixedPolygonsOnFourThreads", 0, buildMixedMesh, 2, 4},
+                    FromSourceCase{"WorkWordsThatDifferLast", 0, buildLateWordsMesh, 1, 1},
                     FromSourceCase{"TextureArraysAndMaterials", 7, buildMappedMesh, 2, 1},
                     FromSourceCase{"LooseHalfEdgesAndALoneVertex", 0, buildLooseEdgeMesh, 1, 1},
                     FromSourceCase{"CreasedCubeWithACusp", 0, buildCube, 2, 1},
@@ -489,12 +507,27 @@ TEST(SDivStepFromSource, OnATeamALinkOutsideTheSourceThrowsAndLeavesTheTargetEmp
     expectStepRefusesLink(source, late->edge, other.lastEdge, false);
 }
 
-// A step from a source touches few pages besides its records: from a grid
-// of 300 x 300 quads the only large work block it leaves kept for the next
-// step is the one of the vertex sums (72 bytes a vertex), which the list of
-// the halves takes again once the sums are done with; the sums of points
-// and pointers (96 bytes a vertex) took a block of more than a seventeenth
-// of the records (blocks from 4 MiB on are kept, in whole 2 MiB pages).
+// From a source the vertex sums lie in the slots of the old vertices'
+// copies and the halves are found through a slot map: from a grid of
+// 300 x 300 quads the step leaves no large work block kept at all (its
+// largest work array, a pointer per old half-edge, stays under 4 MiB),
+// where a block of sums (72 bytes a vertex) took 8 MiB.
+TEST(SDivStepFromSource, TheVertexSumsAndTheHalvesTakeNoWorkBlockOfTheirOwn) {
+    QxSDivMesh source(0);
+    ASSERT_TRUE(buildFlatGrid(source, 300, 300));
+    qx_large_blocks::releaseKept();
+    QxSDivMesh read(0);
+    read.subdivideFrom(source);
+    EXPECT_EQ(read.faceCount, 4 * 300 * 300);
+    EXPECT_EQ(qx_large_blocks::keptBytesNow(), 0u);
+    qx_large_blocks::releaseKept();
+}
+
+// A step from a source touches few pages besides its records: the large
+// work blocks it leaves kept for the next step stay under a seventeenth of
+// the records (blocks from 4 MiB on are kept, in whole 2 MiB pages); a
+// block of vertex sums of points and pointers (96 bytes a vertex) alone
+// took more.
 TEST(SDivStepFromSource, TheWorkBlocksItLeavesKeptStayUnderASeventeenthOfItsRecords) {
     QxSDivMesh source(0);
     ASSERT_TRUE(buildFlatGrid(source, 300, 300));
@@ -509,6 +542,61 @@ TEST(SDivStepFromSource, TheWorkBlocksItLeavesKeptStayUnderASeventeenthOfItsReco
     EXPECT_EQ(read.faceCount, 4 * 300 * 300);
     EXPECT_LE(17 * kept, records) << kept << " bytes kept beside " << records << " of records";
     qx_large_blocks::releaseKept();
+}
+
+// The corners of every face as positions, each face from its smallest
+// corner, the faces sorted: the surface whatever the order of the lists.
+std::vector<std::vector<std::array<double, 3>>> surfaceOf(const QxSDivMesh& mesh) {
+    std::vector<std::vector<std::array<double, 3>>> faces;
+    for (const QxMeshFace* f = mesh.firstFace; f; f = f->next) {
+        std::vector<std::array<double, 3>> corners;
+        const QxMeshEdge* e = f->edge;
+        do {
+            const Qx3DPoint& p = QxPolygonMesh::positionOf(e->origin);
+            corners.push_back({p.x, p.y, p.z});
+            e = e->next;
+        } while (e != f->edge);
+        std::rotate(corners.begin(), std::min_element(corners.begin(), corners.end()), corners.end());
+        faces.push_back(std::move(corners));
+    }
+    std::sort(faces.begin(), faces.end());
+    return faces;
+}
+
+// A grid whose half-edges run in corner order up to a late border
+// half-edge moved to the end of the list: the step numbers the corners
+// apart from there on and refines the same surface (whole coordinates, so
+// that no sum depends on its order), in place and from a source.
+TEST(SDivStepFromSource, AHalfEdgeListedOutOfCornerOrderLateGivesTheSameSurface) {
+    QxSDivMesh ordered(0);
+    QxSDivMesh moved(0);
+    ASSERT_TRUE(buildFlatGrid(ordered, 7, 5));
+    ASSERT_TRUE(buildFlatGrid(moved, 7, 5));
+    QxMeshEdge* late = moved.lastEdge;
+    while (late && (late == moved.lastEdge || late->twin)) {
+        late = late->listPrev;
+    }
+    ASSERT_NE(late, nullptr);
+    moved.unlinkEdge(late);
+    moved.appendEdge(late);
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "from a source");
+        QxSDivMesh a(0);
+        QxSDivMesh b(0);
+        if (inPlace) {
+            a.copyFrom(ordered);
+            b.copyFrom(moved);
+            a.subdivide();
+            b.subdivide();
+        } else {
+            a.subdivideFrom(ordered);
+            b.subdivideFrom(moved);
+        }
+        EXPECT_EQ(b.vertexCount, a.vertexCount);
+        EXPECT_EQ(b.edgeCount, a.edgeCount);
+        EXPECT_EQ(b.faceCount, 4 * ordered.faceCount);
+        EXPECT_TRUE(surfaceOf(a) == surfaceOf(b));
+    }
 }
 
 // A step whose records and work arrays pass the memory the process may
@@ -624,6 +712,7 @@ TEST_P(SDivStepFromSourceFaultTest, ARefusedAllocationLeavesTheTargetEmptyAndThe
 INSTANTIATE_TEST_SUITE_P(
     Meshes, SDivStepFromSourceFaultTest,
     testing::Values(FaultSweepCase{"TextureArraysAndMaterials", 7, buildMappedMesh, {}, true},
+                    FaultSweepCase{"WorkWordsThatDifferLast", 0, buildLateWordsMesh, {}, true},
                     FaultSweepCase{"GridForTheTeamPasses",
                                    0,
                                    [](QxSDivMesh& mesh) {
