@@ -436,9 +436,11 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     if (!triangleHierarchy.getBvh().empty()) {
         TriangleSearch triangles(triangleHierarchy, ray, search, farLimit, lastLevel);
         if (!triangles.walk()) {
-            // Rare (acceptsOnGeometry vouched for it): the deferred triangle
-            // refused its hit after all. Walked again asking every candidate,
-            // the result stays the same as without deferring.
+            // The deferred triangle refused its hit after all, which no
+            // render does (its completion copies the opaque sample that
+            // acceptsOnGeometry vouched for; only a sample changed while the
+            // walk runs gets here). Walked again asking every candidate, the
+            // result stays the same as without deferring.
             search.reset();
             triangles.bestTriangle = TriangleSearch::noTriangle;
             triangles.deferPlain = false;
