@@ -137,23 +137,31 @@ QxTubeRayPrimitive::QxTubeRayPrimitive(const Qx3DPoint& startDirection_, QxModel
                                        const Qx3DSegment& segment, float radius_, bool startFree_,
                                        bool endFree_, const Qx3DPoint& endDirection_,
                                        std::uint8_t endStyle_)
-    : figure(&figure_), startFree(startFree_), endFree(endFree_), startDirection(startDirection_),
-      endDirection(endDirection_), endStyle(endStyle_), radius(radius_),
-      radiusSquared(radius_ * radius_), start{static_cast<float>(segment.getStart().x),
-                                              static_cast<float>(segment.getStart().y),
-                                              static_cast<float>(segment.getStart().z)},
+    : figure(&figure_), start{static_cast<float>(segment.getStart().x),
+                              static_cast<float>(segment.getStart().y),
+                              static_cast<float>(segment.getStart().z)},
       end{static_cast<float>(segment.getEnd().x), static_cast<float>(segment.getEnd().y),
-          static_cast<float>(segment.getEnd().z)} {
+          static_cast<float>(segment.getEnd().z)},
+      radiusSquared(radius_ * radius_), startFree(startFree_), endFree(endFree_),
+      endStyle(endStyle_), startDirection{startDirection_.x, startDirection_.y, startDirection_.z},
+      endDirection{endDirection_.x, endDirection_.y, endDirection_.z}, radius(radius_) {
     const Qx3DPoint s = getStart();
     const Qx3DPoint e = getEnd();
     const Qx3DPoint d = e - s;
-    segmentAlong[0] = d.x;
-    segmentAlong[1] = d.y;
-    segmentAlong[2] = d.z;
     segmentLength = d.length();
-    segmentLengthSquared = Qx3DPoint::dot(d, d);
-    startOffset = -Qx3DPoint::dot(startDirection, s);
-    endOffset = -Qx3DPoint::dot(endDirection, e);
+    startOffset = -Qx3DPoint::dot(startDirection_, s);
+    endOffset = -Qx3DPoint::dot(endDirection_, e);
+}
+
+static_assert(sizeof(QxTubeRayPrimitive) == 192, "two lines a ray test reads, one it does not");
+
+inline QxMaterial* QxTubeRayPrimitive::hitMaterial() const {
+    return settled ? settledMaterial : figure->getMaterial();
+}
+
+void QxTubeRayPrimitive::settle() {
+    settledMaterial = figure->getMaterial();
+    settled = true;
 }
 
 void QxTubeRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
@@ -174,8 +182,8 @@ void QxTubeRayPrimitive::coveredSegment(Qx3DPoint& a, Qx3DPoint& b) const {
     const Qx3DPoint e = getEnd();
     const Qx3DPoint u = (e - s).normalized();
     const double r = radius;
-    const double c1 = Qx3DPoint::dot(-u, startDirection);
-    const double c2 = Qx3DPoint::dot(u, endDirection);
+    const double c1 = Qx3DPoint::dot(-u, getStartDirection());
+    const double c2 = Qx3DPoint::dot(u, getEndDirection());
     a = s - u * (r * std::sqrt(std::max(0.0, 1.0 - c1 * c1)) / c1);
     b = e + u * (r * std::sqrt(std::max(0.0, 1.0 - c2 * c2)) / c2);
 }
@@ -193,13 +201,15 @@ QxRayShape QxTubeRayPrimitive::getRayShape() const {
     const Qx3DPoint e = getEnd();
     const Qx3DPoint d = e - s;
     const double length = d.length();
-    const double startSize = startDirection.length();
-    const double endSize = endDirection.length();
+    const Qx3DPoint startNormal = getStartDirection();
+    const Qx3DPoint endNormal = getEndDirection();
+    const double startSize = startNormal.length();
+    const double endSize = endNormal.length();
     if (!(length >= 1e-12 && startSize > 0.0 && endSize > 0.0))
         return {};
     const Qx3DPoint u = d * (1.0 / length);
-    const double c1 = std::min(1.0, Qx3DPoint::dot(-u, startDirection) / startSize);
-    const double c2 = std::min(1.0, Qx3DPoint::dot(u, endDirection) / endSize);
+    const double c1 = std::min(1.0, Qx3DPoint::dot(-u, startNormal) / startSize);
+    const double c2 = std::min(1.0, Qx3DPoint::dot(u, endNormal) / endSize);
     if (!(c1 >= 1e-6 && c2 >= 1e-6))
         return {};
     const double r = std::sqrt(static_cast<double>(radiusSquared)) * (1.0 + 1e-9);
@@ -211,10 +221,10 @@ QxRayShape QxTubeRayPrimitive::getRayShape() const {
     shape.points[0] = s - u * before;
     shape.points[1] = e + u * after;
     shape.radius = r;
-    // The test asks the figure for its material first: a ray through a long
-    // polyline then loads a kept piece's figure with the piece as soon as
-    // its lane passes.
-    shape.firstRead = figure;
+    // Settled, the test reads the piece's two lines alone; before, it asks
+    // the figure for its material first.
+    shape.firstRead = settled ? static_cast<const void*>(reinterpret_cast<const char*>(this) + 64)
+                              : static_cast<const void*>(figure);
     return shape;
 }
 
@@ -240,7 +250,9 @@ void QxTubeRayPrimitive::addRayPieces(std::vector<QxRayPiece>& pieces) const {
         double depth, slope;
     };
     End ends[2];
-    const Qx3DPoint* normals[2] = {&startDirection, &endDirection};
+    const Qx3DPoint startNormal = getStartDirection();
+    const Qx3DPoint endNormal = getEndDirection();
+    const Qx3DPoint* normals[2] = {&startNormal, &endNormal};
     const bool free[2] = {startFree, endFree};
     const Qx3DPoint points[2] = {s, e};
     const Qx3DPoint w[2] = {-u, u};
@@ -338,12 +350,14 @@ Qx3DPoint QxTubeRayPrimitive::blendedNormal(const Qx3DPoint& hit, const Qx3DPoin
     }
     const Qx3DPoint s = getStart();
     const Qx3DPoint e = getEnd();
+    const Qx3DPoint startNormal = getStartDirection();
+    const Qx3DPoint endNormal = getEndDirection();
     const Qx3DPoint fromStart = hit - s;
     const Qx3DPoint fromEnd = hit - e;
-    const double alongStart = Qx3DPoint::dot(fromStart, startDirection);
-    const double alongEnd = Qx3DPoint::dot(fromEnd, endDirection);
-    const Qx3DPoint m = fromStart - startDirection * alongStart;
-    const Qx3DPoint p = fromEnd - endDirection * alongEnd;
+    const double alongStart = Qx3DPoint::dot(fromStart, startNormal);
+    const double alongEnd = Qx3DPoint::dot(fromEnd, endNormal);
+    const Qx3DPoint m = fromStart - startNormal * alongStart;
+    const Qx3DPoint p = fromEnd - endNormal * alongEnd;
     const double j = std::fabs(alongStart);
     const double k = std::fabs(alongEnd);
     switch (endStyle) {
@@ -357,24 +371,30 @@ Qx3DPoint QxTubeRayPrimitive::blendedNormal(const Qx3DPoint& hit, const Qx3DPoin
 }
 
 // Inlined into both tests, so that the copy is made in registers.
+// Inlined into both tests, so that the copy is made in registers. The
+// segment's vector and squared length as the constructor would have kept
+// them (the same operations on the same floats).
 [[gnu::always_inline]] inline QxTubeRayPrimitive::Geometry QxTubeRayPrimitive::geometry() const {
-    return {getStart(),
-            getEnd(),
-            startDirection,
-            endDirection,
+    const Qx3DPoint s = getStart();
+    const Qx3DPoint e = getEnd();
+    const Qx3DPoint d = e - s;
+    return {s,
+            e,
+            getStartDirection(),
+            getEndDirection(),
             static_cast<double>(radiusSquared),
             startFree,
             endFree,
-            {segmentAlong[0], segmentAlong[1], segmentAlong[2]},
+            d,
             segmentLength,
-            segmentLengthSquared,
+            Qx3DPoint::dot(d, d),
             {startOffset, endOffset}};
 }
 
 bool QxTubeRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
     auto& [t, shadingNormal, geometricNormal, sample, context, material] = hit;
     const auto& [origin, direction] = ray;
-    material = figure->getMaterial();
+    material = hitMaterial();
     const TubeGeometry g = geometry();
     const bool crossMaterials = hasMaterialEntry(material, &QxFunctionalMaterial::getCrossMaterial);
     QxCappedCrossings crossings;
@@ -424,7 +444,7 @@ bool QxTubeRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     t = crossing.t;
     geometricNormal = crossing.normal();
     shadingNormal = crossing.normal();
-    QxMaterial* material = figure->getMaterial();
+    QxMaterial* material = hitMaterial();
     const QxSurfaceSample sample = copyRenderSample(material);
     QxLightCrossState state = startLightCross(sample, shadingNormal);
     crossLightAt(tubeHead(*figure), material, sample, state, query, lightCrossing,

@@ -10,6 +10,14 @@
 // ellipses (its convex hull's), a joint that turns nearly back by the
 // capsules of its segment and of its long spike in a few parts
 // (addRayPieces); its own box and capsule still cover the slanted cuts.
+//
+// Layout. The class is line-aligned and everything a ray test reads lies on
+// its first two lines (the segment's line and length, the cut planes' normals
+// and offsets; the segment's vector and squared length are worked out again
+// from its float ends, to the same bits). The scene build settles the piece:
+// it then keeps the figure's material, so that the test reads nothing
+// outside those lines, and its capsule names the second line as the first
+// read, so that the walks start loading both lines with the piece.
 
 #include "geometry/Qx3DSegment.h"
 #include "render/primitives/QxFigureRayPrimitive.h"
@@ -24,7 +32,7 @@ enum QxTubeEndStyle : std::uint8_t {
     kTubeBlendBoth = 3,
 };
 
-class QxTubeRayPrimitive : public QxFigureRayPrimitive {
+class alignas(64) QxTubeRayPrimitive : public QxFigureRayPrimitive {
 public:
     // startDirection / endDirection: unit outward normals of the cut planes
     // (through the start and through the end). The figure is not owned.
@@ -34,6 +42,8 @@ public:
 
     // Nothing changes.
     bool transform(const Qx3DTMatrix&) override { return false; }
+    // Copies the figure's material: the tests read the copy from now on.
+    void settle() override;
     // The segment lengthened to cover the slanted cuts, grown by the radius.
     void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                         double& minZ) const override;
@@ -43,7 +53,8 @@ public:
     QxMaterial* getMaterial() const override;
     // The capsule of the radius around the segment lengthened to cover the
     // slanted cuts (as the box is); none for a piece of no length or a cut
-    // within 1e-6 of along the segment.
+    // within 1e-6 of along the segment. Once settled its first read is the
+    // piece's second line.
     QxRayShape getRayShape() const override;
     bool stopsLightAtEveryCrossing() const override;
     // The piece within the box of its two cut planes' ellipses (its
@@ -58,8 +69,12 @@ public:
     QxModelFigure& getFigure() const { return *figure; }
     Qx3DPoint getStart() const { return {start[0], start[1], start[2]}; }
     Qx3DPoint getEnd() const { return {end[0], end[1], end[2]}; }
-    const Qx3DPoint& getStartDirection() const { return startDirection; }
-    const Qx3DPoint& getEndDirection() const { return endDirection; }
+    Qx3DPoint getStartDirection() const {
+        return {startDirection[0], startDirection[1], startDirection[2]};
+    }
+    Qx3DPoint getEndDirection() const {
+        return {endDirection[0], endDirection[1], endDirection[2]};
+    }
     bool isStartFree() const { return startFree; }
     bool isEndFree() const { return endFree; }
     std::uint8_t getEndStyle() const { return endStyle; }
@@ -79,23 +94,28 @@ private:
     void coveredSegment(Qx3DPoint& a, Qx3DPoint& b) const;
     // The piece's values for a ray test.
     Geometry geometry() const;
+    // The material the tests use: the settled copy, or the figure's.
+    inline QxMaterial* hitMaterial() const;
 
+    // The first line: the figure, the segment's ends, the squared radius,
+    // the ends' kinds, whether settled, the settled material and the
+    // segment's length (worked out once, as each ray test would).
     QxModelFigure* figure;
-    bool startFree;
-    bool endFree;
-    Qx3DPoint startDirection;
-    Qx3DPoint endDirection;
-    std::uint8_t endStyle;
-    float radius;
-    float radiusSquared;
     float start[3];
     float end[3];
-    // Worked out once, as each ray test would work them out: the segment
-    // (end less start), its length and squared length, and the cut planes'
-    // offsets (minus each plane's normal dotted with its end).
-    double segmentAlong[3];
+    float radiusSquared;
+    bool startFree;
+    bool endFree;
+    std::uint8_t endStyle;
+    bool settled = false;
+    QxMaterial* settledMaterial = nullptr;
     double segmentLength;
-    double segmentLengthSquared;
+    // The second: the cut planes' normals and offsets (minus each
+    // plane's normal dotted with its end).
+    double startDirection[3];
+    double endDirection[3];
     double startOffset;
     double endOffset;
+    // Read by no ray test.
+    float radius;
 };

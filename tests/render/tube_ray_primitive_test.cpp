@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -141,6 +142,56 @@ TEST(QxTubeRayPrimitive, CopiesItsSegmentAndHoleMovesToTheFarWall) {
     expectTubePoint(far.geometricNormal, {-0.8, 0.6, 0}, 1e-6);
     renderHolesLeft() = 2;
     EXPECT_FALSE(castViewRay(tube, {5, 0.6, 5}, {-1, 0, 0}).hit);
+}
+
+// A settled piece (the scene build's copy of the figure's material) gives
+// every view and shadow hit of the piece that reads its figure, to the bit,
+// on slanted joints, blended walls and free caps; its capsule names the
+// piece's second line as its first read, and the piece starts a line.
+TEST(QxTubeRayPrimitive, SettledPieceHitsAsTheFigureDoes) {
+    TubeScene scene;
+    const double k = 1.0 / std::sqrt(2.0);
+    const QxTubeRayPrimitive read = scene.tube({0.5, -0.25, 1}, {10, 0.75, 0.5}, {-k, -k, 0},
+                                               {k, 0, k}, true, false, kTubeBlendEnd);
+    QxTubeRayPrimitive settled = scene.tube({0.5, -0.25, 1}, {10, 0.75, 0.5}, {-k, -k, 0},
+                                            {k, 0, k}, true, false, kTubeBlendEnd);
+    settled.settle();
+    std::uint32_t state = 12345u;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
+    };
+    int hits = 0;
+    for (int i = 0; i < 400; ++i) {
+        const Qx3DPoint origin(-2 + 14 * next(), -3 + 6 * next(), -3 + 6 * next());
+        const Qx3DPoint target(next() * 11, -1.2 + 2.4 * next(), -0.2 + 2.4 * next());
+        const Qx3DPoint direction = target - origin;
+        const RenderViewHit a = castViewRay(read, origin, direction);
+        const RenderViewHit b = castViewRay(settled, origin, direction);
+        ASSERT_EQ(a.hit, b.hit) << i;
+        if (!a.hit)
+            continue;
+        ++hits;
+        EXPECT_EQ(a.t, b.t) << i;
+        EXPECT_EQ(a.geometricNormal, b.geometricNormal) << i;
+        EXPECT_EQ(a.shadingNormal, b.shadingNormal) << i;
+        EXPECT_EQ(b.material, &scene.look.material) << i;
+        const RenderShadowHit c = castShadowRay(read, origin, direction * 2.0);
+        const RenderShadowHit d = castShadowRay(settled, origin, direction * 2.0);
+        ASSERT_EQ(c.hit, d.hit) << i;
+        EXPECT_EQ(c.t, d.t) << i;
+        EXPECT_EQ(c.geometricNormal, d.geometricNormal) << i;
+        EXPECT_EQ(c.transmission[0], d.transmission[0]) << i;
+    }
+    EXPECT_GT(hits, 100);
+    const QxRayShape a = read.getRayShape();
+    const QxRayShape b = settled.getRayShape();
+    EXPECT_EQ(a.points[0], b.points[0]);
+    EXPECT_EQ(a.points[1], b.points[1]);
+    EXPECT_EQ(a.radius, b.radius);
+    EXPECT_EQ(a.firstRead, &scene.figure);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&settled) % 64, 0u);
+    EXPECT_EQ(b.firstRead, reinterpret_cast<const char*>(&settled) + 64);
 }
 
 } // namespace
