@@ -218,10 +218,11 @@ public:
     // What span tells of the cube around k, in the form the counting pass
     // wants: 1 with its one cell in `out`, 2 when it touches several, 0 when
     // some are out of reach. The cells are those of span, with the floors
-    // taken through integers (exact below kLargestCell).
-    int cubeCell(const Qx3DPoint& k, Cell& out) const {
+    // taken through integers (exact below kLargestCell). `Key` is a point or
+    // plain numbers with the same x, y and z.
+    template <typename Key> [[gnu::always_inline]] int cubeCell(const Key& k, Cell& out) const {
         if (exact_) {
-            return cell(k, out) ? 1 : 0;
+            return cell(Qx3DPoint(k.x, k.y, k.z), out) ? 1 : 0;
         }
         if (nearInnerCell(k, out)) {
             return 1;
@@ -256,7 +257,7 @@ private:
     // slack proves r the floor, and any other r gives a fraction outside
     // [0, 1), refused as innerCell refuses it. Keys farther out take
     // innerCell itself.
-    bool nearInnerCell(const Qx3DPoint& k, Cell& out) const {
+    template <typename Key> [[gnu::always_inline]] bool nearInnerCell(const Key& k, Cell& out) const {
 #if defined(__SSE2__)
         const __m128d inverse = _mm_set1_pd(inverse_);
         const __m128d shift = _mm_set1_pd(kCellShift);
@@ -268,7 +269,7 @@ private:
         const int near = _mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(vxy, absMask), limit)) &
                          _mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(vz, absMask), limit));
         if (near != 3) {
-            return innerCell(k, out);
+            return innerCell(Qx3DPoint(k.x, k.y, k.z), out);
         }
         const __m128d half = _mm_set1_pd(0.5);
         const __m128d magic = _mm_set1_pd(kRoundingMagic);
@@ -290,7 +291,7 @@ private:
                _mm_cvtsi128_si64(az)};
         return true;
 #else
-        return innerCell(k, out);
+        return innerCell(Qx3DPoint(k.x, k.y, k.z), out);
 #endif
     }
 
@@ -481,6 +482,11 @@ bool refusedByAddTriangle(const Corners& corners, std::size_t t, double toleranc
     return v0.equals(v1, tolerance) || v2.equals(v0, tolerance) || v2.equals(v1, tolerance);
 }
 
+// A side's key as three numbers: a point carries a table pointer.
+struct PlainKey {
+    double x, y, z;
+};
+
 // What scatterInOneSweep tells.
 enum class SweepScatter { done, outgrown, outOfReach };
 
@@ -509,9 +515,13 @@ SweepScatter scatterInOneSweep(const Corners& soup, const CellQuantiser& cubes,
             continue;
         }
         const TriangleCorners corner = triangleCorners(soup, t);
+#pragma GCC unroll 3
         for (std::size_t i = 0; i < 3; ++i) {
             const std::size_t s = 3 * t + i;
-            const Qx3DPoint key = corner[i] + corner[(i + 1) % 3];
+            const double* const a = corner.at[i];
+            const double* const b = corner.at[i == 2 ? 0 : i + 1];
+            // The sum of the two corners as points, in plain numbers.
+            const PlainKey key{a[0] + b[0], a[1] + b[1], a[2] + b[2]};
             Cell one;
             const int cells = cubes.cubeCell(key, one);
             if (cells == 1) {
@@ -524,7 +534,7 @@ SweepScatter scatterInOneSweep(const Corners& soup, const CellQuantiser& cubes,
                 continue;
             }
             Cell lo, hi;
-            if (cells == 0 || !cubes.span(key, lo, hi)) {
+            if (cells == 0 || !cubes.span(Qx3DPoint(key.x, key.y, key.z), lo, hi)) {
                 return SweepScatter::outOfReach;
             }
             marks[s] = kSpanningSide;
