@@ -218,10 +218,11 @@ public:
     // What span tells of the cube around k, in the form the counting pass
     // wants: 1 with its one cell in `out`, 2 when it touches several, 0 when
     // some are out of reach. The cells are those of span, with the floors
-    // taken through integers (exact below kLargestCell).
-    int cubeCell(const Qx3DPoint& k, Cell& out) const {
+    // taken through integers (exact below kLargestCell). `Key` is a point or
+    // plain numbers with the same x, y and z.
+    template <typename Key> [[gnu::always_inline]] int cubeCell(const Key& k, Cell& out) const {
         if (exact_) {
-            return cell(k, out) ? 1 : 0;
+            return cell(Qx3DPoint(k.x, k.y, k.z), out) ? 1 : 0;
         }
         if (nearInnerCell(k, out)) {
             return 1;
@@ -256,7 +257,7 @@ private:
     // slack proves r the floor, and any other r gives a fraction outside
     // [0, 1), refused as innerCell refuses it. Keys farther out take
     // innerCell itself.
-    bool nearInnerCell(const Qx3DPoint& k, Cell& out) const {
+    template <typename Key> [[gnu::always_inline]] bool nearInnerCell(const Key& k, Cell& out) const {
 #if defined(__SSE2__)
         const __m128d inverse = _mm_set1_pd(inverse_);
         const __m128d shift = _mm_set1_pd(kCellShift);
@@ -268,7 +269,7 @@ private:
         const int near = _mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(vxy, absMask), limit)) &
                          _mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(vz, absMask), limit));
         if (near != 3) {
-            return innerCell(k, out);
+            return innerCell(Qx3DPoint(k.x, k.y, k.z), out);
         }
         const __m128d half = _mm_set1_pd(0.5);
         const __m128d magic = _mm_set1_pd(kRoundingMagic);
@@ -290,7 +291,7 @@ private:
                _mm_cvtsi128_si64(az)};
         return true;
 #else
-        return innerCell(k, out);
+        return innerCell(Qx3DPoint(k.x, k.y, k.z), out);
 #endif
     }
 
@@ -481,6 +482,84 @@ bool refusedByAddTriangle(const Corners& corners, std::size_t t, double toleranc
     return v0.equals(v1, tolerance) || v2.equals(v0, tolerance) || v2.equals(v1, tolerance);
 }
 
+// A side's key as three numbers: a point carries a table pointer.
+struct PlainKey {
+    double x, y, z;
+};
+
+// What scatterInOneSweep tells.
+enum class SweepScatter { done, outgrown, outOfReach };
+
+// The counting pass and the scatter in one sweep, for one thread: each side's
+// records go straight to its partition's share of `records`, a share sized
+// for an even spread of the sides with an eighth more and a few records to
+// spare, so that the sides' hashes need no list of their own. Partition p
+// then holds records [begin[p], end[p]), in side order. `outgrown` when some
+// partition would take more than its share (crowded keys, or a poor spread:
+// the counting pass then sizes them), `outOfReach` when a key lies out of the
+// cells' reach. Sides whose cubes touch several cells are marked as there.
+template <typename Corners>
+SweepScatter scatterInOneSweep(const Corners& soup, const CellQuantiser& cubes,
+                               const std::vector<std::uint8_t>& accepted, std::vector<std::uint8_t>& ordered,
+                               QxUninitialisedVector<Record>& records, std::vector<std::size_t>& begin,
+                               std::vector<std::size_t>& end) {
+    const std::size_t n = soup.triangleCount();
+    const std::size_t share = 3 * n / kPartitions + 3 * n / (8 * kPartitions) + 64;
+    records.resize(share * kPartitions);
+    Record* const at = records.data();
+    const std::uint8_t* const isAccepted = accepted.data();
+    std::uint8_t* const marks = ordered.data();
+    std::size_t fill[kPartitions] = {};
+    for (std::size_t t = 0; t < n; ++t) {
+        if (isAccepted[t] == 0) {
+            continue;
+        }
+        const TriangleCorners corner = triangleCorners(soup, t);
+#pragma GCC unroll 3
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::size_t s = 3 * t + i;
+            const double* const a = corner.at[i];
+            const double* const b = corner.at[i == 2 ? 0 : i + 1];
+            // The sum of the two corners as points, in plain numbers.
+            const PlainKey key{a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+            Cell one;
+            const int cells = cubes.cubeCell(key, one);
+            if (cells == 1) {
+                const std::uint64_t hash = cellHash(one);
+                const std::size_t partition = partitionOf(hash);
+                if (fill[partition] == share) [[unlikely]] {
+                    return SweepScatter::outgrown;
+                }
+                at[partition * share + fill[partition]++] = makeRecord(runHashOf(hash), s, false);
+                continue;
+            }
+            Cell lo, hi;
+            if (cells == 0 || !cubes.span(Qx3DPoint(key.x, key.y, key.z), lo, hi)) {
+                return SweepScatter::outOfReach;
+            }
+            marks[s] = kSpanningSide;
+            bool full = false;
+            forEachCell(lo, hi, [&](const Cell& c) {
+                const std::uint64_t hash = cellHash(c);
+                const std::size_t partition = partitionOf(hash);
+                if (fill[partition] == share) {
+                    full = true;
+                    return;
+                }
+                at[partition * share + fill[partition]++] = makeRecord(runHashOf(hash), s, true);
+            });
+            if (full) {
+                return SweepScatter::outgrown;
+            }
+        }
+    }
+    for (std::size_t p = 0; p < kPartitions; ++p) {
+        begin[p] = p * share;
+        end[p] = p * share + fill[p];
+    }
+    return SweepScatter::done;
+}
+
 // Decides, in parallel, which sides are matched as pairs and which must be
 // looked up in order. `candidate[s]` becomes the earlier side whose edge s
 // would find first (-1 for none), `ordered[s]` 0 for a side settled here
@@ -492,106 +571,117 @@ bool refusedByAddTriangle(const Corners& corners, std::size_t t, double toleranc
 template <typename Corners>
 bool pairSides(const Corners& triangles, double tolerance,
                const std::vector<std::uint8_t>& accepted, QxTriangleSoupMatch::List& candidate,
-               std::vector<std::uint8_t>& ordered) {
+               std::vector<std::uint8_t>& ordered, bool oneThread) {
     const std::size_t n = triangles.triangleCount();
     const std::size_t blocks = (n + kBlockTriangles - 1) / kBlockTriangles;
-    const CellQuantiser quantiser(tolerance);
-
-    // Every buffer is sized here: nothing is allocated in the parallel loops.
-    std::vector<std::uint32_t> offsets(blocks * kPartitions, 0);
-    std::vector<std::uint8_t> blockFailed(blocks, 0);
     const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
-    // The counting pass keeps the part of each side's cell hash that the
-    // scatter wants (its partition, and the bits its record keeps), which
-    // the scatter then reads instead of computing the key and its cell once
-    // more: five bytes a side rather than the whole hash's eight. A side
-    // whose cube touches several cells is marked kSpanningSide in `ordered`
-    // (still ordered) and its cells are visited again.
-    QxUninitialisedVector<std::uint32_t> sideRunHash(3 * n);
-    QxUninitialisedVector<std::uint8_t> sidePartition(3 * n);
-
-    QxParallelFor::each(blockCount, true, [&](std::ptrdiff_t b) {
-        std::uint32_t* counts = offsets.data() + static_cast<std::size_t>(b) * kPartitions;
-        const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kBlockTriangles);
-        // Held here, not read through the captures: the byte stores below
-        // could otherwise alias them, and every side would read them again.
-        const CellQuantiser cubes = quantiser;
-        const Corners soup = triangles;
-        const std::uint8_t* const isAccepted = accepted.data();
-        std::uint32_t* const runHashes = sideRunHash.data();
-        std::uint8_t* const partitions = sidePartition.data();
-        for (std::size_t t = static_cast<std::size_t>(b) * kBlockTriangles; t < end; ++t) {
-            if (isAccepted[t] == 0) {
-                continue;
-            }
-            const TriangleCorners corner = triangleCorners(soup, t);
-            for (std::size_t i = 0; i < 3; ++i) {
-                const std::size_t s = 3 * t + i;
-                // sideKey's sum, of the corners read once per triangle.
-                const Qx3DPoint key = corner[i] + corner[(i + 1) % 3];
-                Cell one;
-                const int cells = cubes.cubeCell(key, one);
-                if (cells == 1) {
-                    const std::uint64_t hash = cellHash(one);
-                    const std::size_t partition = partitionOf(hash);
-                    runHashes[s] = runHashOf(hash);
-                    partitions[s] = static_cast<std::uint8_t>(partition);
-                    ++counts[partition];
-                    continue;
-                }
-                Cell lo, hi;
-                if (cells == 0 || !cubes.span(key, lo, hi)) {
-                    blockFailed[static_cast<std::size_t>(b)] = 1;
-                    continue;
-                }
-                ordered[s] = kSpanningSide;
-                forEachCell(lo, hi, [&](const Cell& c) { ++counts[partitionOf(cellHash(c))]; });
-            }
-        }
-    });
-    if (std::find(blockFailed.begin(), blockFailed.end(), 1) != blockFailed.end()) {
+    const CellQuantiser quantiser(tolerance);
+    // Partition p's records are [partitionStart[p], partitionEnd[p]).
+    std::vector<std::size_t> partitionStart(kPartitions, 0);
+    std::vector<std::size_t> partitionEnd(kPartitions, 0);
+    QxUninitialisedVector<Record> records;
+    const SweepScatter swept =
+        oneThread ? scatterInOneSweep(triangles, quantiser, accepted, ordered, records, partitionStart, partitionEnd)
+                  : SweepScatter::outgrown;
+    if (swept == SweepScatter::outOfReach) {
         return false;
     }
+    if (swept == SweepScatter::outgrown) {
+        records = {};
+        // Every buffer is sized here: nothing is allocated in the parallel loops.
+        std::vector<std::uint32_t> offsets(blocks * kPartitions, 0);
+        std::vector<std::uint8_t> blockFailed(blocks, 0);
+        // The counting pass keeps the part of each side's cell hash that the
+        // scatter wants (its partition, and the bits its record keeps), which
+        // the scatter then reads instead of computing the key and its cell once
+        // more: five bytes a side rather than the whole hash's eight. A side
+        // whose cube touches several cells is marked kSpanningSide in `ordered`
+        // (still ordered) and its cells are visited again.
+        QxUninitialisedVector<std::uint32_t> sideRunHash(3 * n);
+        QxUninitialisedVector<std::uint8_t> sidePartition(3 * n);
 
-    // Partition p holds the records of block 0, then block 1, ...
-    std::vector<std::size_t> partitionStart(kPartitions + 1, 0);
-    std::size_t total = 0;
-    for (std::size_t p = 0; p < kPartitions; ++p) {
-        partitionStart[p] = total;
-        for (std::size_t b = 0; b < blocks; ++b) {
-            const std::uint32_t count = offsets[b * kPartitions + p];
-            offsets[b * kPartitions + p] = static_cast<std::uint32_t>(total);
-            total += count;
-        }
-    }
-    partitionStart[kPartitions] = total;
-    if (total > std::numeric_limits<std::uint32_t>::max()) {
-        return false;
-    }
-    // Left unset: the scatter writes every record, in parallel.
-    QxUninitialisedVector<Record> records(total);
-
-    QxParallelFor::each(blockCount, true, [&](std::ptrdiff_t b) {
-        std::uint32_t* cursor = offsets.data() + static_cast<std::size_t>(b) * kPartitions;
-        const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kBlockTriangles);
-        for (std::size_t t = static_cast<std::size_t>(b) * kBlockTriangles; t < end; ++t) {
-            if (accepted[t] == 0) {
-                continue;
-            }
-            for (std::size_t s = 3 * t; s < 3 * t + 3; ++s) {
-                if (ordered[s] != kSpanningSide) {
-                    records[cursor[sidePartition[s]]++] = makeRecord(sideRunHash[s], s, false);
+        QxParallelFor::each(blockCount, true, [&](std::ptrdiff_t b) {
+            std::uint32_t* counts = offsets.data() + static_cast<std::size_t>(b) * kPartitions;
+            const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kBlockTriangles);
+            // Held here, not read through the captures: the byte stores below
+            // could otherwise alias them, and every side would read them again.
+            const CellQuantiser cubes = quantiser;
+            const Corners soup = triangles;
+            const std::uint8_t* const isAccepted = accepted.data();
+            std::uint32_t* const runHashes = sideRunHash.data();
+            std::uint8_t* const partitions = sidePartition.data();
+            for (std::size_t t = static_cast<std::size_t>(b) * kBlockTriangles; t < end; ++t) {
+                if (isAccepted[t] == 0) {
                     continue;
                 }
-                Cell lo, hi;
-                quantiser.span(sideKey(triangles, s), lo, hi);
-                forEachCell(lo, hi, [&](const Cell& c) {
-                    const std::uint64_t hash = cellHash(c);
-                    records[cursor[partitionOf(hash)]++] = makeRecord(runHashOf(hash), s, true);
-                });
+                const TriangleCorners corner = triangleCorners(soup, t);
+                for (std::size_t i = 0; i < 3; ++i) {
+                    const std::size_t s = 3 * t + i;
+                    // sideKey's sum, of the corners read once per triangle.
+                    const Qx3DPoint key = corner[i] + corner[(i + 1) % 3];
+                    Cell one;
+                    const int cells = cubes.cubeCell(key, one);
+                    if (cells == 1) {
+                        const std::uint64_t hash = cellHash(one);
+                        const std::size_t partition = partitionOf(hash);
+                        runHashes[s] = runHashOf(hash);
+                        partitions[s] = static_cast<std::uint8_t>(partition);
+                        ++counts[partition];
+                        continue;
+                    }
+                    Cell lo, hi;
+                    if (cells == 0 || !cubes.span(key, lo, hi)) {
+                        blockFailed[static_cast<std::size_t>(b)] = 1;
+                        continue;
+                    }
+                    ordered[s] = kSpanningSide;
+                    forEachCell(lo, hi, [&](const Cell& c) { ++counts[partitionOf(cellHash(c))]; });
+                }
             }
+        });
+        if (std::find(blockFailed.begin(), blockFailed.end(), 1) != blockFailed.end()) {
+            return false;
         }
-    });
+
+        // Partition p holds the records of block 0, then block 1, ...
+        std::size_t total = 0;
+        for (std::size_t p = 0; p < kPartitions; ++p) {
+            partitionStart[p] = total;
+            for (std::size_t b = 0; b < blocks; ++b) {
+                const std::uint32_t count = offsets[b * kPartitions + p];
+                offsets[b * kPartitions + p] = static_cast<std::uint32_t>(total);
+                total += count;
+            }
+            partitionEnd[p] = total;
+        }
+        if (total > std::numeric_limits<std::uint32_t>::max()) {
+            return false;
+        }
+        // Left unset: the scatter writes every record, in parallel.
+        records.resize(total);
+
+        QxParallelFor::each(blockCount, true, [&](std::ptrdiff_t b) {
+            std::uint32_t* cursor = offsets.data() + static_cast<std::size_t>(b) * kPartitions;
+            const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kBlockTriangles);
+            for (std::size_t t = static_cast<std::size_t>(b) * kBlockTriangles; t < end; ++t) {
+                if (accepted[t] == 0) {
+                    continue;
+                }
+                for (std::size_t s = 3 * t; s < 3 * t + 3; ++s) {
+                    if (ordered[s] != kSpanningSide) {
+                        records[cursor[sidePartition[s]]++] = makeRecord(sideRunHash[s], s, false);
+                        continue;
+                    }
+                    Cell lo, hi;
+                    quantiser.span(sideKey(triangles, s), lo, hi);
+                    forEachCell(lo, hi, [&](const Cell& c) {
+                        const std::uint64_t hash = cellHash(c);
+                        records[cursor[partitionOf(hash)]++] = makeRecord(runHashOf(hash), s, true);
+                    });
+                }
+            }
+        });
+    }
 
     // Runs of one or two sides whose cubes stay in their cell are settled; in
     // a run of two, the later side finds the earlier one's edge when its cube
@@ -614,21 +704,20 @@ bool pairSides(const Corners& triangles, double tolerance,
         }
     };
     std::size_t largest = 0;
+    std::size_t total = 0;
     for (std::size_t p = 0; p < kPartitions; ++p) {
-        largest = std::max(largest, partitionStart[p + 1] - partitionStart[p]);
+        largest = std::max(largest, partitionEnd[p] - partitionStart[p]);
+        total += partitionEnd[p] - partitionStart[p];
     }
     auto tableSlots = [](std::size_t records) {
         return std::bit_ceil(std::max<std::size_t>(2 * records, 16));
     };
-    // The side hashes are no longer needed: their blocks go back first.
-    sideRunHash = {};
-    sidePartition = {};
     // Partitions of up to `grouped` records, each with a scratch set of the
     // pool (about one a thread at work).
     const std::size_t grouped = std::min(largest, std::max(kGroupedRecords, 2 * total / kPartitions));
     auto groupPartition = [&](std::size_t p, std::uint32_t* table, std::uint32_t& used, Run* partitionRuns) {
         const std::size_t begin = partitionStart[p];
-        const std::size_t size = partitionStart[p + 1] - begin;
+        const std::size_t size = partitionEnd[p] - begin;
         // Every table's groupings together hold no more runs than records.
         const std::size_t count =
             groupRuns(records.data() + begin, size, table, tableSlots(size), used, partitionRuns);
@@ -650,7 +739,7 @@ bool pairSides(const Corners& triangles, double tolerance,
         GroupScratchPool pool(tableSlots(grouped), grouped);
         QxParallelFor::each(static_cast<std::ptrdiff_t>(kPartitions), true, [&](std::ptrdiff_t p) {
             const auto i = static_cast<std::size_t>(p);
-            if (partitionStart[i + 1] - partitionStart[i] <= grouped) {
+            if (partitionEnd[i] - partitionStart[i] <= grouped) {
                 const GroupScratchPool::Lease scratch(pool);
                 groupPartition(i, scratch->tables.data(), scratch->used, scratch->runs.data());
             }
@@ -662,7 +751,7 @@ bool pairSides(const Corners& triangles, double tolerance,
         std::uint32_t used = 0;
         QxUninitialisedVector<Run> runs(largest);
         for (std::size_t p = 0; p < kPartitions; ++p) {
-            if (partitionStart[p + 1] - partitionStart[p] > grouped) {
+            if (partitionEnd[p] - partitionStart[p] > grouped) {
                 groupPartition(p, tables.data(), used, runs.data());
             }
         }
@@ -1080,7 +1169,14 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
             continue;
         }
         const TriangleCorners own = triangleCorners(triangles, t);
+        // While no corner has taken a record lying elsewhere, bit for bit,
+        // every record lies at each corner that names it: a hit's two
+        // positions are read off the hit side's own triangle, not through
+        // its records' makers.
+        const bool recordsAtCorners = !moved;
         std::int32_t link[3] = {-1, -1, -1};
+        // The linked records' positions, while recordsAtCorners.
+        TriangleCorners linked{};
         for (std::size_t i = 0; i < 3; ++i) {
             const std::size_t s = base + i;
             std::int32_t hit = out.sharedSide[s];
@@ -1096,12 +1192,21 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
             }
             // Only the first hit counts, and only when it runs the other way.
             const auto hitSide = static_cast<std::size_t>(hit);
+            const std::size_t hitNext = nextCorner(hitSide);
             const std::int32_t a = out.cornerVertex[hitSide];
-            if (!position(a).equals(own[(i + 1) % 3], tolerance)) {
+            Qx3DPoint atA, atB;
+            if (recordsAtCorners) {
+                const std::size_t hitTriangle = hitSide / 3;
+                atA = triangleCorner(triangles, hitTriangle, hitSide - 3 * hitTriangle);
+                atB = triangleCorner(triangles, hitTriangle, hitNext - 3 * hitTriangle);
+            } else {
+                atA = position(a);
+            }
+            if (!atA.equals(own[(i + 1) % 3], tolerance)) {
                 continue;
             }
             // A later shared side overrides an earlier one's corner.
-            const std::int32_t b = out.cornerVertex[nextCorner(hitSide)];
+            const std::int32_t b = out.cornerVertex[hitNext];
             for (const auto& [corner, record] : {std::pair{(i + 1) % 3, a}, std::pair{i, b}}) {
                 if (link[corner] >= 0 && link[corner] != record) {
                     mixed.push_back(link[corner]);
@@ -1109,6 +1214,8 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
                 }
                 link[corner] = record;
             }
+            linked.set((i + 1) % 3, atA);
+            linked.set(i, atB);
             out.sharedSide[s] = hit;
             if (hitId != QxPointGrid::none) {
                 grid.erase(hitId);
@@ -1122,7 +1229,7 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
                 append(out.vertexCorner, vertices, static_cast<std::int32_t>(c));
             } else {
                 out.cornerVertex[c] = link[i];
-                moved = moved || !sameBits(position(link[i]), own[i]);
+                moved = moved || !sameBits(linked[i], own[i]);
             }
         }
         for (std::size_t i = 0; i < 3; ++i) {
@@ -1442,7 +1549,7 @@ void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKe
     bool allOrdered = true;
     if (n >= kTriangleSoupParallelMinimum && tolerance >= 0.0) {
         ordered.assign(3 * n, 1);
-        allOrdered = !pairSides(triangles, tolerance, accepted, out.sharedSide, ordered);
+        allOrdered = !pairSides(triangles, tolerance, accepted, out.sharedSide, ordered, oneSweep);
     }
     if (allOrdered || !oneSweep) {
         fillUnset(out.triangleFace, n);

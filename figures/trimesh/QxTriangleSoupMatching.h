@@ -14,8 +14,11 @@
 // it links to, only the triangles with such a side go in order and the rest
 // are decided on all threads; otherwise one pass in order decides which
 // sides share an edge and whose position each corner's record takes. The
-// numbering follows on all threads. The result does not depend on the
-// number of threads.
+// numbering follows on all threads. One thread instead finds each side's
+// cell once and writes its record straight into its partition's share of a
+// list sized for an even spread (a partition that outgrows its share sends
+// the soup through the counting pass), then decides and numbers the sides in
+// one sweep. The result does not depend on the number of threads.
 
 #include "geometry/Qx3DTriangle.h"
 #include "geometry/QxGeometryConstants.h"

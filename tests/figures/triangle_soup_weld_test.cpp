@@ -336,6 +336,62 @@ TEST(TriangleSoupWeld, OneThreadBuildsTheMeshOfAddingOneByOne) {
     }
 }
 
+TEST(TriangleSoupWeld, OneThreadWithACrowdedCellWeldsAsATeam) {
+    // A team of one writes each side's record straight into its partition's
+    // share, sized for an even spread: 400 copies of one triangle, both ways
+    // round, crowd one cell's partition past its share, and the records are
+    // then counted first as a team's are. A closed torus around them.
+    Triangles soup = torus(64, 64, 1.0);
+    const Qx3DTriangle copy(Qx3DPoint(0.25, 0.5, 0.0), Qx3DPoint(0.75, 0.5, 0.0), Qx3DPoint(0.5, 1.0, 0.0));
+    for (int k = 0; k < 400; ++k) {
+        const auto at = soup.begin() + 20 * k;
+        soup.insert(at, k % 2 == 0 ? copy
+                                   : Qx3DTriangle(copy.getVertex1(), copy.getVertex0(), copy.getVertex2()));
+    }
+    const Soup crowded{"a crowded cell in a torus", soup, 1e-09, {}};
+    QxTriangleSoupMatch team;
+    {
+        const QxParallelTeam::ScopedLimit threads(3);
+        matchTriangleSoup(crowded.triangles, crowded.tolerance, QxEdgeKeyBox{}, team);
+    }
+    const QxParallelTeam::ScopedLimit oneThread(1);
+    QxTriangleSoupMatch one;
+    matchTriangleSoup(crowded.triangles, crowded.tolerance, QxEdgeKeyBox{}, one);
+    EXPECT_TRUE(sameText(describeMatch(one), describeMatch(team)));
+    expectSameAsOneByOne<QxTriangleMesh>(crowded, fresh);
+}
+
+TEST(TriangleSoupWeld, OneThreadTakesAMovedRecordsPositionAtLaterHits) {
+    // Corner a1 takes the record of a0, within the tolerance of it; the
+    // edge a1 then makes with d keeps its own key, a1 lying far below d's
+    // last bit. x, whose side runs back along that edge, lies within the
+    // tolerance of a0, where the record is, but not of a1: the side shares
+    // the edge. Loose triangles far away make the soup one for the pairing.
+    const double tolerance = 1e-17;
+    const Qx3DPoint a0(0, 0, 0), a1(0.8e-17, 0.8e-17, 0.8e-17), x(-0.6e-17, -0.6e-17, -0.6e-17);
+    const Qx3DPoint b(1, 1, 1), c(1, 2, 1), d(2, 1, 1), e(2, 2, 1);
+    Triangles soup;
+    for (int k = 0; k < 3000; ++k) {
+        const double at = 100.0 + 3.0 * k;
+        soup.emplace_back(Qx3DPoint(at, 0, 0), Qx3DPoint(at + 1, 0, 0), Qx3DPoint(at, 1, 0));
+    }
+    soup.emplace_back(a0, b, c);
+    soup.emplace_back(b, a1, d);
+    soup.emplace_back(d, x, e);
+    for (int k = 0; k < 3000; ++k) {
+        const double at = -100.0 - 3.0 * k;
+        soup.emplace_back(Qx3DPoint(at, 0, 0), Qx3DPoint(at - 1, 0, 0), Qx3DPoint(at, 1, 0));
+    }
+    const Soup moved{"a record moved within the tolerance", soup, tolerance, {}};
+    const QxParallelTeam::ScopedLimit oneThread(1);
+    QxTriangleMesh single;
+    for (const Qx3DTriangle& t : soup)
+        single.addTriangle(t, tolerance);
+    // The three triangles make seven edges, two of them shared.
+    EXPECT_EQ(single.getEdgeCount(), 3 * 6000 + 7);
+    expectSameAsOneByOne<QxTriangleMesh>(moved, fresh);
+}
+
 TEST(TriangleSoupWeld, OpenSurfaceFillsTheListsItsMatchReserves) {
     // An open grid has a few more edges and records than one and a half and
     // a half per triangle: the edge and record lists are reserved with room
