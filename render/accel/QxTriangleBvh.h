@@ -21,11 +21,10 @@
 // arithmetic, so no box a ray truly meets is ever missed. The walk visits the
 // nearer children first and prunes by a bound the caller may lower while it
 // runs; it allocates nothing and any number of threads may walk at once.
-// The nearest walks take a node's one or two children met in one path, with
-// no branch on which of the two counts (the likeliest, in no order a
-// predictor learns): timed against a path for each, it ran no slower, and
-// faster on scattered triangles' secondary rays. With one, a visitor's
-// touchLeaf is told of the leaf twice (the scene's only start loads).
+// Without a visitor's touchLeaf the nearest walks take a node's one or two
+// children met in one path, with no branch on which of the two counts (the
+// likeliest, in no order a predictor learns): timed against a path for each,
+// it ran no slower, and faster on scattered triangles' secondary rays.
 //
 // The slab test. Per axis, with i the direction's reciprocal rounded to
 // float (a huge finite factor, 1e30, along a zero component) and o the
@@ -574,19 +573,15 @@ private:
         // Starts loading what entry e refers to, and tells touch of a leaf.
         template <class Touch>
         void load(const Entry& e, Touch& touch) const {
-            load(e.child, e.count, touch);
-        }
-        template <class Touch>
-        void load(std::uint32_t child, std::uint32_t count, Touch& touch) const {
             if constexpr (touchLoads<Touch>) {
-                if (count == 0)
-                    prefetchNode(child);
-                else if (!touch(child, count))
-                    prefetchLeaf(child, count);
+                if (e.count == 0)
+                    prefetchNode(e.child);
+                else if (!touch(e.child, e.count))
+                    prefetch(e.child, e.count);
             } else {
-                prefetch(child, count);
-                if (count != 0)
-                    touch(child, count);
+                prefetch(e);
+                if (e.count != 0)
+                    touch(e.child, e.count);
             }
         }
         // What the walk does with the child it takes at once: of a node
@@ -900,27 +895,52 @@ inline bool QxTriangleBvh::descend(const Arrays& at, const Node& node, const Nod
     if (mask == 0)
         return false;
     const int first = __builtin_ctz(static_cast<unsigned>(mask));
-    // One child or two in one path, without a branch on which (the
-    // likeliest counts, in no order a predictor learns): with one, the
-    // second slot is the first, which is then taken, and the entry
-    // written above the stack's top is left there unpushed (loaded, and
-    // a leaf told of, twice).
+    if constexpr (std::is_same_v<Touch, NoTouch>) {
+        // One child or two in one path, without a branch on which (the
+        // likeliest counts, in no order a predictor learns): with one, the
+        // second slot is the first, which is then taken, and the entry
+        // written above the stack's top is left there unpushed.
+        const int rest = mask & (mask - 1);
+        if ((rest & (rest - 1)) == 0) {
+            const int later = __builtin_ctz(static_cast<unsigned>(rest | 1 << (width - 1)));
+            const bool two = rest != 0;
+            const int second = two ? later : first;
+            // As the sort below: the nearer first, the later slot on a tie.
+            const bool firstNearer = entry[first] < entry[second];
+            const int nearer = firstNearer ? first : second;
+            const int farther = firstNearer ? second : first;
+            *top = {node.child[farther], node.count[farther], entry[farther]};
+            at.prefetch(node.child[farther], node.count[farther]);
+            top += two ? 1 : 0;
+            next = {node.child[nearer], node.count[nearer], entry[nearer]};
+            at.take(next, touch);
+            return true;
+        }
+    }
+    if ((mask & (mask - 1)) == 0) {
+        next = {node.child[first], node.count[first], entry[first]};
+        at.take(next, touch);
+        return true;
+    }
     const int rest = mask & (mask - 1);
     if ((rest & (rest - 1)) == 0) {
-        const int later = __builtin_ctz(static_cast<unsigned>(rest | 1 << (width - 1)));
-        const bool two = rest != 0;
-        const int second = two ? later : first;
         // As the sort below: the nearer first, the later slot on a tie.
         // Each entry read from the node by its slot: entries selected whole
         // were built on the stack field by field and read back at once,
         // which the processor cannot forward from the field stores.
+        const int second = __builtin_ctz(static_cast<unsigned>(rest));
         const bool firstNearer = entry[first] < entry[second];
         const int nearer = firstNearer ? first : second;
         const int farther = firstNearer ? second : first;
-        *top = {node.child[farther], node.count[farther], entry[farther]};
-        at.load(node.child[farther], node.count[farther], touch);
-        top += two ? 1 : 0;
+        *top++ = {node.child[farther], node.count[farther], entry[farther]};
         next = {node.child[nearer], node.count[nearer], entry[nearer]};
+        if constexpr (touchLoads<Touch>) {
+            at.load(top[-1], touch);
+        } else {
+            at.prefetch(top[-1]);
+            if (top[-1].count != 0)
+                touch(top[-1].child, top[-1].count);
+        }
         at.take(next, touch);
         return true;
     }
