@@ -24,7 +24,11 @@
 // Without a visitor's touchLeaf the nearest walks take a node's one or two
 // children met in one path, with no branch on which of the two counts (the
 // likeliest, in no order a predictor learns): timed against a path for each,
-// it ran no slower, and faster on scattered triangles' secondary rays.
+// it ran no slower, and faster on scattered triangles' secondary rays. With
+// touchLeaf (the scene's visitors, the box hierarchy's) the same path (a
+// lone leaf child told of twice) ran faster on secondary rays but slower on
+// primary ones and on the box hierarchy's primitive rays: those keep a path
+// for each count.
 //
 // The slab test. Per axis, with i the direction's reciprocal rounded to
 // float (a huge finite factor, 1e30, along a zero component) and o the

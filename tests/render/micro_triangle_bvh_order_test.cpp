@@ -5,7 +5,8 @@
 // node's leaves before its inner children, each kind from the last slot
 // down. Every triangle a walk hands out must come in the reference's order
 // of leaves, and every triangle the ray truly meets must be handed out; on
-// every box test the processor runs (SSE2, AVX2, AVX-512).
+// every box test the processor runs (SSE2, AVX2, AVX-512), and for the
+// nearest walk with visitors told of leaves as without.
 
 #include "geometry/QxRayTriangle.h"
 #include "render/accel/QxTriangleBvh.h"
@@ -300,6 +301,71 @@ TEST(TriangleBvhOrder, OrderedWalkHandsOutEveryCrossingAsSortingThemGives) {
     // Many segments cross the soup, some of them four triangles or more.
     EXPECT_GT(crossed, 600);
     EXPECT_GT(long_, 20);
+}
+
+// A nearest-hit visitor told of the leaves about to be opened, as the
+// scene's are: Loads says whether its touchLeaf returns true (it has loaded
+// the leaf itself) or nothing.
+template <bool Loads>
+struct OrderTouchingVisit {
+    std::vector<std::size_t>& out;
+    int& told;
+    auto touchLeaf(std::uint32_t, std::uint32_t) {
+        ++told;
+        if constexpr (Loads)
+            return true;
+    }
+    void operator()(std::size_t i) { out.push_back(i); }
+};
+
+// The nearest walk with a visitor told of leaves opens them in the order of
+// its rule too (nearest first, equal entries by slot), whichever kind of
+// touchLeaf it has: on the soup's rays and on crowded boxes met at the
+// origin.
+TEST(TriangleBvhOrder, WalksTellingLeavesOpenThemInTheOrderOfTheirRule) {
+    const OrderBoxTestChoice restore;
+    const QxTriangleBvh soup = orderSoup();
+    std::mt19937 crowdRandom(59u);
+    std::uniform_real_distribution<double> crowdUnit(-1.0, 1.0);
+    std::vector<QxTriangleBvh::Triangle> triangles;
+    for (int i = 0; i < 400; ++i) {
+        QxTriangleBvh::Triangle t;
+        for (int k = 0; k < 9; ++k)
+            t.corners[k] = static_cast<float>(crowdUnit(crowdRandom));
+        t.payload = static_cast<std::int32_t>(i);
+        triangles.push_back(t);
+    }
+    const QxTriangleBvh crowd(triangles);
+    const double bound = 4.0;
+    int met = 0, told = 0;
+    for (const int path : orderPaths) {
+        if (!orderUsePath(path))
+            continue;
+        std::mt19937 random(61u);
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        for (int r = 0; r < 1200; ++r) {
+            const bool crowded = r % 2 == 1;
+            const QxTriangleBvh& bvh = crowded ? crowd : soup;
+            const double reach = crowded ? 0.3 : r % 3 == 0 ? 2.5 : 0.9;
+            const Qx3DPoint origin(reach * unit(random), reach * unit(random),
+                                   reach * unit(random));
+            Qx3DPoint direction(unit(random), unit(random), unit(random));
+            if (r % 5 == 0)
+                direction = Qx3DPoint(r % 15 == 0 ? 1.0 : 0.0, r % 15 == 5 ? -1.0 : 0.0,
+                                      r % 15 == 10 ? 1.0 : 0.0);
+            const std::vector<std::size_t> reference = referenceTriangles(
+                bvh, origin, direction, static_cast<float>(bound), Order::nearestFirst);
+            std::vector<std::size_t> plain, loading;
+            bvh.walk(origin, direction, bound, OrderTouchingVisit<false>{plain, told});
+            bvh.walk(origin, direction, bound, OrderTouchingVisit<true>{loading, told});
+            expectInOrder(bvh, plain, reference, origin, direction, bound, met);
+            expectInOrder(bvh, loading, reference, origin, direction, bound, met);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+    EXPECT_GT(met, 10000);
+    EXPECT_GT(told, 10000);
 }
 
 } // namespace
