@@ -319,21 +319,26 @@ std::string describeMatch(const QxTriangleSoupMatch& match) {
     return out + std::to_string(match.faceCount) + ' ' + std::to_string(match.orderedSides);
 }
 
+// A team of one matches the soup as a team of three does, key box
+// included, and builds the mesh of adding its triangles one by one.
+void expectOneThreadWeldsAsATeam(const Soup& soup) {
+    QxTriangleSoupMatch team;
+    {
+        const QxParallelTeam::ScopedLimit threads(3);
+        matchTriangleSoup(soup.triangles, soup.tolerance, QxEdgeKeyBox{}, team);
+    }
+    const QxParallelTeam::ScopedLimit oneThread(1);
+    QxTriangleSoupMatch one;
+    matchTriangleSoup(soup.triangles, soup.tolerance, QxEdgeKeyBox{}, one);
+    EXPECT_TRUE(sameText(describeMatch(one), describeMatch(team))) << soup.name << " " << soup.tolerance;
+    expectSameAsOneByOne<QxTriangleMesh>(soup, fresh);
+}
+
 TEST(TriangleSoupWeld, OneThreadBuildsTheMeshOfAddingOneByOne) {
     // A team of one decides and numbers the sides in a single sweep of its
     // own: the same match as a team's, key box included, and the same mesh.
-    for (const Soup& soup : soups()) {
-        QxTriangleSoupMatch team;
-        {
-            const QxParallelTeam::ScopedLimit threads(3);
-            matchTriangleSoup(soup.triangles, soup.tolerance, QxEdgeKeyBox{}, team);
-        }
-        const QxParallelTeam::ScopedLimit oneThread(1);
-        QxTriangleSoupMatch one;
-        matchTriangleSoup(soup.triangles, soup.tolerance, QxEdgeKeyBox{}, one);
-        EXPECT_EQ(describeMatch(one), describeMatch(team)) << soup.name << " " << soup.tolerance;
-        expectSameAsOneByOne<QxTriangleMesh>(soup, fresh);
-    }
+    for (const Soup& soup : soups())
+        expectOneThreadWeldsAsATeam(soup);
 }
 
 TEST(TriangleSoupWeld, OneThreadWithACrowdedCellWeldsAsATeam) {
@@ -348,17 +353,7 @@ TEST(TriangleSoupWeld, OneThreadWithACrowdedCellWeldsAsATeam) {
         soup.insert(at, k % 2 == 0 ? copy
                                    : Qx3DTriangle(copy.getVertex1(), copy.getVertex0(), copy.getVertex2()));
     }
-    const Soup crowded{"a crowded cell in a torus", soup, 1e-09, {}};
-    QxTriangleSoupMatch team;
-    {
-        const QxParallelTeam::ScopedLimit threads(3);
-        matchTriangleSoup(crowded.triangles, crowded.tolerance, QxEdgeKeyBox{}, team);
-    }
-    const QxParallelTeam::ScopedLimit oneThread(1);
-    QxTriangleSoupMatch one;
-    matchTriangleSoup(crowded.triangles, crowded.tolerance, QxEdgeKeyBox{}, one);
-    EXPECT_TRUE(sameText(describeMatch(one), describeMatch(team)));
-    expectSameAsOneByOne<QxTriangleMesh>(crowded, fresh);
+    expectOneThreadWeldsAsATeam({"a crowded cell in a torus", soup, 1e-09, {}});
 }
 
 TEST(TriangleSoupWeld, OneThreadTakesAMovedRecordsPositionAtLaterHits) {

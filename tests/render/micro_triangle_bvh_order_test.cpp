@@ -200,14 +200,9 @@ TEST(TriangleBvhOrder, WalksOpenLeavesInTheOrderOfTheirRule) {
     EXPECT_GT(inside, 500);
 }
 
-// Large triangles crowded together, so that rays from inside meet most
-// boxes at their origin (children with equal entries, in nodes of any
-// number of children met) and cross most triangles (which the filter
-// keeps): the nearest walk opens them in the order of its rule, equal
-// entries by slot.
-TEST(TriangleBvhOrder, WalksOpenChildrenWithEqualEntriesInTheOrderOfTheirRule) {
-    const OrderBoxTestChoice restore;
-    std::mt19937 random(53u);
+// 400 large triangles with corners drawn from `random` in [-1, 1]^3,
+// payloads their numbers.
+QxTriangleBvh crowdedTriangles(std::mt19937& random) {
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     std::vector<QxTriangleBvh::Triangle> triangles;
     for (int i = 0; i < 400; ++i) {
@@ -217,7 +212,19 @@ TEST(TriangleBvhOrder, WalksOpenChildrenWithEqualEntriesInTheOrderOfTheirRule) {
         t.payload = static_cast<std::int32_t>(i);
         triangles.push_back(t);
     }
-    const QxTriangleBvh bvh(triangles);
+    return QxTriangleBvh(triangles);
+}
+
+// Large triangles crowded together, so that rays from inside meet most
+// boxes at their origin (children with equal entries, in nodes of any
+// number of children met) and cross most triangles (which the filter
+// keeps): the nearest walk opens them in the order of its rule, equal
+// entries by slot.
+TEST(TriangleBvhOrder, WalksOpenChildrenWithEqualEntriesInTheOrderOfTheirRule) {
+    const OrderBoxTestChoice restore;
+    std::mt19937 random(53u);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const QxTriangleBvh bvh = crowdedTriangles(random);
     const double bound = 4.0;
     int met = 0;
     for (const int path : orderPaths) {
@@ -326,16 +333,7 @@ TEST(TriangleBvhOrder, WalksTellingLeavesOpenThemInTheOrderOfTheirRule) {
     const OrderBoxTestChoice restore;
     const QxTriangleBvh soup = orderSoup();
     std::mt19937 crowdRandom(59u);
-    std::uniform_real_distribution<double> crowdUnit(-1.0, 1.0);
-    std::vector<QxTriangleBvh::Triangle> triangles;
-    for (int i = 0; i < 400; ++i) {
-        QxTriangleBvh::Triangle t;
-        for (int k = 0; k < 9; ++k)
-            t.corners[k] = static_cast<float>(crowdUnit(crowdRandom));
-        t.payload = static_cast<std::int32_t>(i);
-        triangles.push_back(t);
-    }
-    const QxTriangleBvh crowd(triangles);
+    const QxTriangleBvh crowd = crowdedTriangles(crowdRandom);
     const double bound = 4.0;
     int met = 0, told = 0;
     for (const int path : orderPaths) {

@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the ray-primitive tests: a triangle figure with its own
-// material and render sample, and a one-texel texture mapped onto it.
+// material and render sample, a one-texel texture mapped onto it, and the
+// check that a settled primitive hits as the one reading its figure does.
 
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
@@ -8,7 +9,10 @@
 #include "render/primitives/QxSurfaceSample.h"
 #include "render/primitives/QxTriangleRayPrimitive.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -82,6 +86,23 @@ inline RenderViewHit castViewRay(const QxRayPrimitive& primitive, const Qx3DPoin
     out.geometricNormal = hit.geometricNormal;
     out.material = hit.material;
     return out;
+}
+
+// The view ray's hit of `settled` is that of `read` to the bit, on
+// `material`; read's hit, or none when either misses.
+inline RenderViewHit expectSameViewHit(const QxRayPrimitive& read, const QxRayPrimitive& settled,
+                                       const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                       const QxMaterial* material, std::size_t ray) {
+    const RenderViewHit a = castViewRay(read, origin, direction);
+    const RenderViewHit b = castViewRay(settled, origin, direction);
+    EXPECT_EQ(a.hit, b.hit) << ray;
+    if (!a.hit || !b.hit)
+        return {};
+    EXPECT_EQ(a.t, b.t) << ray;
+    EXPECT_EQ(a.geometricNormal, b.geometricNormal) << ray;
+    EXPECT_EQ(a.shadingNormal, b.shadingNormal) << ray;
+    EXPECT_EQ(b.material, material) << ray;
+    return a;
 }
 
 // The outputs of one shadow segment test starting with full transmission;

@@ -154,16 +154,11 @@ TEST(QxSphereRayPrimitive, SettledSphereHitsAsTheFigureDoes) {
     };
     int hits = 0;
     for (std::size_t i = 0; i < std::size(rays); ++i) {
-        const RenderViewHit a = castViewRay(read.primitive, rays[i].origin, rays[i].direction);
-        const RenderViewHit b = castViewRay(settled.primitive, rays[i].origin, rays[i].direction);
-        ASSERT_EQ(a.hit, b.hit) << i;
+        const RenderViewHit a = expectSameViewHit(read.primitive, settled.primitive, rays[i].origin,
+                                                  rays[i].direction, &settled.look.material, i);
         if (!a.hit)
             continue;
         ++hits;
-        EXPECT_EQ(a.t, b.t) << i;
-        EXPECT_EQ(a.geometricNormal, b.geometricNormal) << i;
-        EXPECT_EQ(a.shadingNormal, b.shadingNormal) << i;
-        EXPECT_EQ(b.material, &settled.look.material) << i;
         const Qx3DPoint segment = rays[i].direction * 8.0;
         for (const double from : {0.0, a.t / 8.0 + 1e-9}) {
             const RenderShadowHit c = castShadowRay(read.primitive, rays[i].origin, segment, from);

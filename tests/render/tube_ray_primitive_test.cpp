@@ -166,16 +166,11 @@ TEST(QxTubeRayPrimitive, SettledPieceHitsAsTheFigureDoes) {
         const Qx3DPoint origin(-2 + 14 * next(), -3 + 6 * next(), -3 + 6 * next());
         const Qx3DPoint target(next() * 11, -1.2 + 2.4 * next(), -0.2 + 2.4 * next());
         const Qx3DPoint direction = target - origin;
-        const RenderViewHit a = castViewRay(read, origin, direction);
-        const RenderViewHit b = castViewRay(settled, origin, direction);
-        ASSERT_EQ(a.hit, b.hit) << i;
+        const RenderViewHit a =
+            expectSameViewHit(read, settled, origin, direction, &scene.look.material, i);
         if (!a.hit)
             continue;
         ++hits;
-        EXPECT_EQ(a.t, b.t) << i;
-        EXPECT_EQ(a.geometricNormal, b.geometricNormal) << i;
-        EXPECT_EQ(a.shadingNormal, b.shadingNormal) << i;
-        EXPECT_EQ(b.material, &scene.look.material) << i;
         const RenderShadowHit c = castShadowRay(read, origin, direction * 2.0);
         const RenderShadowHit d = castShadowRay(settled, origin, direction * 2.0);
         ASSERT_EQ(c.hit, d.hit) << i;
