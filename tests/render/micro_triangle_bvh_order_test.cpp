@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -155,6 +156,18 @@ void expectInOrder(const QxTriangleBvh& bvh, const std::vector<std::size_t>& wal
             << "triangle " << reference[at] << " met but not handed out";
 }
 
+// Ray r of a walk test: its origin drawn within `reach` of the centre on
+// each axis, its direction drawn too, or along an axis for every fifth.
+std::pair<Qx3DPoint, Qx3DPoint> orderRay(std::mt19937& random, int r, double reach) {
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const Qx3DPoint origin(reach * unit(random), reach * unit(random), reach * unit(random));
+    Qx3DPoint direction(unit(random), unit(random), unit(random));
+    if (r % 5 == 0)
+        direction = Qx3DPoint(r % 15 == 0 ? 1.0 : 0.0, r % 15 == 5 ? -1.0 : 0.0,
+                              r % 15 == 10 ? 1.0 : 0.0);
+    return {origin, direction};
+}
+
 TEST(TriangleBvhOrder, WalksOpenLeavesInTheOrderOfTheirRule) {
     const OrderBoxTestChoice restore;
     const QxTriangleBvh bvh = orderSoup();
@@ -165,17 +178,11 @@ TEST(TriangleBvhOrder, WalksOpenLeavesInTheOrderOfTheirRule) {
         if (!orderUsePath(path))
             continue;
         std::mt19937 random(43u);
-        std::uniform_real_distribution<double> unit(-1.0, 1.0);
         for (int r = 0; r < 1500; ++r) {
             // Inside the soup (the origin in several boxes at once) and
-            // outside it; every fifth axis-parallel.
+            // outside it.
             const double reach = r % 3 == 0 ? 2.5 : 0.9;
-            const Qx3DPoint origin(reach * unit(random), reach * unit(random),
-                                   reach * unit(random));
-            Qx3DPoint direction(unit(random), unit(random), unit(random));
-            if (r % 5 == 0)
-                direction = Qx3DPoint(r % 15 == 0 ? 1.0 : 0.0, r % 15 == 5 ? -1.0 : 0.0,
-                                      r % 15 == 10 ? 1.0 : 0.0);
+            const auto [origin, direction] = orderRay(random, r, reach);
             std::vector<std::size_t> nearest, blocking;
             bvh.walk(origin, direction, bound, [&](std::size_t i) { nearest.push_back(i); });
             bvh.search(origin, direction, bound, [&](std::size_t i) {
@@ -340,17 +347,11 @@ TEST(TriangleBvhOrder, WalksTellingLeavesOpenThemInTheOrderOfTheirRule) {
         if (!orderUsePath(path))
             continue;
         std::mt19937 random(61u);
-        std::uniform_real_distribution<double> unit(-1.0, 1.0);
         for (int r = 0; r < 1200; ++r) {
             const bool crowded = r % 2 == 1;
             const QxTriangleBvh& bvh = crowded ? crowd : soup;
-            const double reach = crowded ? 0.3 : r % 3 == 0 ? 2.5 : 0.9;
-            const Qx3DPoint origin(reach * unit(random), reach * unit(random),
-                                   reach * unit(random));
-            Qx3DPoint direction(unit(random), unit(random), unit(random));
-            if (r % 5 == 0)
-                direction = Qx3DPoint(r % 15 == 0 ? 1.0 : 0.0, r % 15 == 5 ? -1.0 : 0.0,
-                                      r % 15 == 10 ? 1.0 : 0.0);
+            const auto [origin, direction] =
+                orderRay(random, r, crowded ? 0.3 : r % 3 == 0 ? 2.5 : 0.9);
             const std::vector<std::size_t> reference = referenceTriangles(
                 bvh, origin, direction, static_cast<float>(bound), Order::nearestFirst);
             std::vector<std::size_t> plain, loading;
