@@ -370,7 +370,6 @@ Qx3DPoint QxTubeRayPrimitive::blendedNormal(const Qx3DPoint& hit, const Qx3DPoin
     }
 }
 
-// Inlined into both tests, so that the copy is made in registers.
 // Inlined into both tests, so that the copy is made in registers. The
 // segment's vector and squared length as the constructor would have kept
 // them (the same operations on the same floats).
