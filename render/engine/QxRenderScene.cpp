@@ -140,6 +140,8 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
                                     [](const QxRayPrimitive* p) {
                                         return !p->castsShadow() || p->stopsLightAtEveryCrossing();
                                     });
+    everyPrimitiveCastsShadow = std::all_of(primitives.begin(), primitives.end(),
+                                            [](const QxRayPrimitive* p) { return p->castsShadow(); });
     buildPrimitiveBoxes();
     setMissBox(boxedPrimitiveCount != 0);
 

@@ -355,6 +355,9 @@ private:
     QxPrimitiveBoxHierarchy primitiveBoxes;
     // See shadowsEndAtAnyCrossing (build).
     bool anyCrossingBlocks = false;
+    // Every primitive casts shadows (build): the unordered shadow search
+    // then does not ask each crossed one.
+    bool everyPrimitiveCastsShadow = false;
     QxPrimitiveBoxHierarchy nearestBoxes;
     // nearestBoxes is not primitiveBoxes' copy (build).
     bool separateNearest = false;

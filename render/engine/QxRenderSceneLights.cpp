@@ -71,7 +71,7 @@ bool QxRenderScene::findBlockingCrossing(const QxLightRayQuery& query, double tr
     // leaves in transmission what the ordered walk would (the crossing's 0
     // where it may transmit, else the 1 it started from).
     const auto blocks = [&](const QxRayPrimitive* primitive) {
-        if (!primitive->castsShadow()) {
+        if (!everyPrimitiveCastsShadow && !primitive->castsShadow()) {
             return false;
         }
         QxLightCrossing crossing;
