@@ -7,7 +7,7 @@
 // segments ending on and starting from surfaces, through shared mesh
 // corners, along axes, grazing a sphere), equal to the bit in the light let
 // through, with transparent shadows off and on, and under the photon
-// caustics' rule.
+// caustics' rule; and that a primitive casting no shadow never blocks.
 
 #include "figures/basic/QxLineSegmentFigure.h"
 #include "figures/basic/QxPointFigure.h"
@@ -349,6 +349,46 @@ TEST(ShadowAnyCrossing, OnePrimitiveThatMayLetLightThroughKeepsTheOrderedWalk) {
         scene.computeBounds(list);
         scene.build(renderSceneTestPlainCamera(), false);
         EXPECT_EQ(scene.shadowsEndAtAnyCrossing(), c.endsAtAnyCrossing);
+    }
+}
+
+// Where every crossing blocks, a primitive casting no shadow still lets the
+// light through, and one that casts it blocks: with one such sphere among
+// others and in a scene whose every primitive casts shadows (which the
+// search does not ask each crossed one).
+TEST(ShadowAnyCrossing, OnlyPrimitivesCastingShadowsBlock) {
+    RenderTestMaterial casting;
+    RenderTestMaterial noShadow;
+    noShadow.material.setShadowing(false);
+    noShadow.refresh();
+    for (const bool oneCastsNone : {true, false}) {
+        SCOPED_TRACE(oneCastsNone ? "one sphere casts no shadow" : "every sphere casts one");
+        std::vector<std::unique_ptr<QxPointFigure>> points;
+        std::vector<std::unique_ptr<QxSphereRayPrimitive>> spheres;
+        std::vector<QxRayPrimitive*> list;
+        for (int i = 0; i < 6; ++i) {
+            QxMaterial& material =
+                oneCastsNone && i == 0 ? noShadow.material : casting.material;
+            points.push_back(std::make_unique<QxPointFigure>(Qx3DPoint(i, 0.0, 0.0), &material));
+            points.back()->setRadius(0.25f);
+            const float r = points.back()->getRadius();
+            spheres.push_back(std::make_unique<QxSphereRayPrimitive>(*points.back(), r * r));
+            list.push_back(spheres.back().get());
+        }
+        QxRenderScene scene;
+        scene.computeBounds(list);
+        scene.build(renderSceneTestPlainCamera(), false);
+        ASSERT_TRUE(scene.shadowsEndAtAnyCrossing());
+        const float colour[3] = {1.0f, 1.0f, 1.0f};
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            // Down through sphere i alone.
+            const Qx3DPoint origin(i, 0.0, 1.0), segment(0.0, 0.0, -2.0);
+            double transmission[3] = {0.0, 0.0, 0.0};
+            const bool lit = scene.traceShadowRay(segment, transmission, origin,
+                                                  segment.normalized(), colour, false);
+            EXPECT_EQ(lit, oneCastsNone && i == 0);
+        }
     }
 }
 
