@@ -70,8 +70,10 @@ bool QxRenderScene::findBlockingCrossing(const QxLightRayQuery& query, double tr
     // and nothing is counted: the walks need no order. A blocked segment
     // leaves in transmission what the ordered walk would (the crossing's 0
     // where it may transmit, else the 1 it started from).
-    const auto blocks = [&](const QxRayPrimitive* primitive) {
-        if (!everyPrimitiveCastsShadow && !primitive->castsShadow()) {
+    // askCasts: whether to ask the primitive if it casts shadows (the boxed
+    // primitives' search does not where every primitive does).
+    const auto blocks = [&](const QxRayPrimitive* primitive, bool askCasts) {
+        if (askCasts && !primitive->castsShadow()) {
             return false;
         }
         QxLightCrossing crossing;
@@ -97,7 +99,7 @@ bool QxRenderScene::findBlockingCrossing(const QxLightRayQuery& query, double tr
             if (!triangleHierarchy.crossesSegment(i, origin, segment))
                 return false;
             if (!triangleHierarchy.blocksLightOnGeometry(i))
-                return blocks(triangleHierarchy.getPrimitive(i));
+                return blocks(triangleHierarchy.getPrimitive(i), true);
             // The refractive index only where the rule reads it.
             if (causticsMode ? takesCrossingTransmission(
                                    true, transShadow, triangleHierarchy.crossingRefractiveIndex(i))
@@ -107,12 +109,16 @@ bool QxRenderScene::findBlockingCrossing(const QxLightRayQuery& query, double tr
         })) {
         return true;
     }
-    return getNearestBoxes().search(origin, segment, 1.0,
-                                    [&](std::int32_t index, const void* object) {
+    const QxPrimitiveBoxHierarchy& boxes = getNearestBoxes();
+    if (boxes.empty()) {
+        return false;
+    }
+    return boxes.search(origin, segment, 1.0, [&](std::int32_t index, const void* object) {
         // An item's object is its primitive (buildPrimitiveBoxes), whose
         // line the walk has started loading.
         return blocks(object != nullptr ? static_cast<const QxRayPrimitive*>(object)
-                                        : primitives[static_cast<std::size_t>(index)]);
+                                        : primitives[static_cast<std::size_t>(index)],
+                      !everyPrimitiveCastsShadow);
     });
 }
 
