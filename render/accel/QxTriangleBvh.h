@@ -1037,7 +1037,6 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
     const Arrays at = arrays();
     // (A copy: the member would be read through this at every leaf.)
     const bool unfiltered = unfilteredOnly;
-    bool filtered = false;
     // Pairs of one-packet leaves go to the visitor's openRangedPair.
     const bool pairs = unfiltered && opensEveryPacket(visit);
     Limit limit(bound);
@@ -1051,37 +1050,42 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
     // The entry in hand; the stack's entries are taken nearest first, as if
     // the one in hand had been pushed last.
     Entry e{0u, 0u, 0.0f};
-    for (;;) {
-        if (e.count == 0) {
-            // Nodes until a leaf comes up (the node test reads the ray's
-            // rows from memory, so coming back from a leaf reloads nothing
-            // but the inverses).
-            const auto& nodeRay = nodeRayWith<avx2>(ray);
-            do {
-                bool met = false;
-                if constexpr (requires { visit.touchLeaf(0u, 0u); })
-                    met = descend<avx2>(at, at.nodes[e.child], nodeRay, limit.value, top, e,
-                                        [&visit](std::uint32_t first, std::uint32_t count) {
-                                            return visit.touchLeaf(first, count);
-                                        });
-                else
-                    met = descend<avx2>(at, at.nodes[e.child], nodeRay, limit.value, top, e);
-                if (!met) {
-                    do {
-                        if (top == stack)
-                            return;
-                        e = *--top;
-                    } while (!(e.entry <= limit.value));
-                }
-            } while (e.count == 0);
-        }
-        if (unfiltered) {
-            if constexpr (filtersLanes<Visit>) {
-                if (!filtered) {
-                    prepareFilterWith<avx2>(ray, direction);
-                    filtered = true;
-                }
+    // Nodes from e until a leaf comes up; false when the walk has ended (the
+    // node test reads the ray's rows from memory, so coming back from a leaf
+    // reloads nothing but the inverses).
+    const auto toLeaf = [&]() -> bool {
+        const auto& nodeRay = nodeRayWith<avx2>(ray);
+        do {
+            bool met = false;
+            if constexpr (requires { visit.touchLeaf(0u, 0u); })
+                met = descend<avx2>(at, at.nodes[e.child], nodeRay, limit.value, top, e,
+                                    [&visit](std::uint32_t first, std::uint32_t count) {
+                                        return visit.touchLeaf(first, count);
+                                    });
+            else
+                met = descend<avx2>(at, at.nodes[e.child], nodeRay, limit.value, top, e);
+            if (!met) {
+                do {
+                    if (top == stack)
+                        return false;
+                    e = *--top;
+                } while (!(e.entry <= limit.value));
             }
+        } while (e.count == 0);
+        return true;
+    };
+    // The descent to the first leaf in a copy of its own, after which the
+    // filter's numbers go into the ray (most rays of a large scene meet no
+    // leaf): no branch at every leaf on whether they are there yet, which
+    // mispredicted at a ray's first leaf.
+    if (!toLeaf())
+        return;
+    if (!unfiltered || filtersLanes<Visit>)
+        prepareFilterWith<avx2>(ray, direction);
+    for (;;) {
+        if (e.count == 0 && !toLeaf())
+            return;
+        if (unfiltered) {
             if constexpr (avx2 && opensRangedPairs<Visit>) {
                 // A leaf of one packet with another such leaf next on the
                 // stack (which comes next unless the first's hits lower the
@@ -1141,10 +1145,6 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
                 limit(bound);
             }
         } else {
-            if (!filtered) {
-                prepareFilterWith<avx2>(ray, direction);
-                filtered = true;
-            }
             // Only a visitor may lower the bound: after a packet none of
             // whose lanes was handed out it stands as it was.
             const auto handOut = [&](std::uint32_t p, int lanes) {
