@@ -1227,8 +1227,8 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
         return false;
     // (A copy: the member would be read through this at every leaf.)
     const bool unfiltered = unfilteredOnly;
-    // The filter's numbers are added at the first leaf that reads them.
-    bool unprepared = !unfiltered || filtersLanes<Test>;
+    // The filter's numbers are added at the first leaf, if read.
+    const bool unprepared = !unfiltered || filtersLanes<Test>;
     // Pairs of leaves go to the visitor's openPacketPair.
     const bool pairs = unfiltered && opensEveryPacket(test);
     Limit limit(bound);
@@ -1284,55 +1284,55 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
     std::uint32_t stack[stackSize + width];
     int top = 0;
     std::uint32_t e = 0;
-    for (;;) {
-        // Nodes until one with leaves the ray meets (the node test on the
-        // ray's rows, as in walk).
-        const Node* met = nullptr;
-        int leaves = 0;
-        {
-            const auto& nodeRay = nodeRayWith<avx2>(ray);
-            for (;;) {
-                const Node& node = arrays().nodes[e];
-                int mask = 0;
+    // The node met with leaves, and its leaves' slots.
+    const Node* met = nullptr;
+    int leaves = 0;
+    // Nodes from e until one with leaves the ray meets (the node test on
+    // the ray's rows, as in walk), whose leaves are then told of and start
+    // loading; false when the walk has ended.
+    const auto toLeaves = [&]() -> bool {
+        const auto& nodeRay = nodeRayWith<avx2>(ray);
+        for (;;) {
+            const Node& node = arrays().nodes[e];
+            int mask = 0;
+            if constexpr (wide) {
+                mask = meetMaskWide(node, ray, limit.value);
+            } else {
+                float entry[width];
+                mask = meetWith<avx2>(node, nodeRay, limit.value, entry);
+            }
+            if (mask != 0) {
                 if constexpr (wide) {
-                    mask = meetMaskWide(node, ray, limit.value);
-                } else {
-                    float entry[width];
-                    mask = meetWith<avx2>(node, nodeRay, limit.value, entry);
-                }
-                if (mask != 0) {
-                    if constexpr (wide) {
-                        const int inner = mask & innerSlotsWide(node);
-                        top += pushInnerWide(node, inner, stack + top);
-                        leaves = mask & ~inner;
-                        if (leaves != 0) {
-                            met = &node;
-                            break;
-                        }
-                        // The last child pushed, read from the node (not
-                        // from the row just stored).
-                        e = node.child[31 - __builtin_clz(static_cast<unsigned>(inner))];
-                        --top;
-                        continue;
-                    }
-                    const int inner = mask & innerSlots(node);
-                    top += pushInner<avx2>(node, inner, stack + top);
+                    const int inner = mask & innerSlotsWide(node);
+                    top += pushInnerWide(node, inner, stack + top);
                     leaves = mask & ~inner;
                     if (leaves != 0) {
                         met = &node;
                         break;
                     }
-                    // Nothing is prefetched here: a wide node's far
-                    // children may never be opened, and the node taken
-                    // next is read at once (its box test's loads start as
-                    // soon as a prefetch would; timed, one bought nothing).
-                    e = stack[--top];
+                    // The last child pushed, read from the node (not
+                    // from the row just stored).
+                    e = node.child[31 - __builtin_clz(static_cast<unsigned>(inner))];
+                    --top;
                     continue;
                 }
-                if (top == 0)
-                    return false;
+                const int inner = mask & innerSlots(node);
+                top += pushInner<avx2>(node, inner, stack + top);
+                leaves = mask & ~inner;
+                if (leaves != 0) {
+                    met = &node;
+                    break;
+                }
+                // Nothing is prefetched here: a wide node's far
+                // children may never be opened, and the node taken
+                // next is read at once (its box test's loads start as
+                // soon as a prefetch would; timed, one bought nothing).
                 e = stack[--top];
+                continue;
             }
+            if (top == 0)
+                return false;
+            e = stack[--top];
         }
         const Node& node = *met;
         for (int m = leaves; m != 0; m &= m - 1) {
@@ -1350,10 +1350,16 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
                 arrays().prefetchLeaf(node.child[slot], node.count[slot]);
             }
         }
-        if (unprepared) {
-            prepareFilterWith<avx2>(ray, direction);
-            unprepared = false;
-        }
+        return true;
+    };
+    // The descent to the first leaves in a copy of its own, after which the
+    // filter's numbers go into the ray (as in walk).
+    if (!toLeaves())
+        return false;
+    if (unprepared)
+        prepareFilterWith<avx2>(ray, direction);
+    for (;;) {
+        const Node& node = *met;
         do {
             const int a = 31 - __builtin_clz(static_cast<unsigned>(leaves));
             leaves &= ~(1 << a);
@@ -1396,6 +1402,8 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
         if (top == 0)
             return false;
         e = stack[--top];
+        if (!toLeaves())
+            return false;
     }
 }
 
