@@ -1074,18 +1074,30 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
         } while (e.count == 0);
         return true;
     };
-    // The descent to the first leaf in a copy of its own, after which the
-    // filter's numbers go into the ray (most rays of a large scene meet no
-    // leaf): no branch at every leaf on whether they are there yet, which
-    // mispredicted at a ray's first leaf.
-    if (!toLeaf())
-        return;
-    if (!unfiltered || filtersLanes<Visit>)
-        prepareFilterWith<avx2>(ray, direction);
+    // The filter's numbers go into the ray at the first leaf (most rays of
+    // a large scene meet no leaf). Without touchLeaf the descent to it runs
+    // in a copy of its own, after which they are added: no branch at every
+    // leaf on whether they are there yet, which mispredicted at a ray's
+    // first leaf. (With touchLeaf, so, the scene's secondary rays ran
+    // slower: those keep the branch.)
+    constexpr bool touches = requires { visit.touchLeaf(0u, 0u); };
+    [[maybe_unused]] bool filtered = false;
+    if constexpr (!touches) {
+        if (!toLeaf())
+            return;
+        if (!unfiltered || filtersLanes<Visit>)
+            prepareFilterWith<avx2>(ray, direction);
+    }
     for (;;) {
         if (e.count == 0 && !toLeaf())
             return;
         if (unfiltered) {
+            if constexpr (touches && filtersLanes<Visit>) {
+                if (!filtered) {
+                    prepareFilterWith<avx2>(ray, direction);
+                    filtered = true;
+                }
+            }
             if constexpr (avx2 && opensRangedPairs<Visit>) {
                 // A leaf of one packet with another such leaf next on the
                 // stack (which comes next unless the first's hits lower the
@@ -1145,6 +1157,12 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
                 limit(bound);
             }
         } else {
+            if constexpr (touches) {
+                if (!filtered) {
+                    prepareFilterWith<avx2>(ray, direction);
+                    filtered = true;
+                }
+            }
             // Only a visitor may lower the bound: after a packet none of
             // whose lanes was handed out it stands as it was.
             const auto handOut = [&](std::uint32_t p, int lanes) {
