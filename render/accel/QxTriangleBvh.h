@@ -28,7 +28,13 @@
 // touchLeaf (the scene's visitors, the box hierarchy's) the same path (a
 // lone leaf child told of twice) ran faster on secondary rays but slower on
 // primary ones and on the box hierarchy's primitive rays: those keep a path
-// for each count.
+// for each count. The occlusion walk, and the nearest walk without
+// touchLeaf, descend to their first leaf in a copy of the node loop of its
+// own and then prepare the filter, instead of asking at every leaf whether
+// it is prepared (a branch that mispredicted at a ray's first leaf); with
+// touchLeaf the scene's secondary rays ran slower so, and keep the
+// branch. (The whole nearest loop in two copies, before and after the first
+// leaf that hands out a triangle, took more instructions and ran no faster.)
 //
 // The slab test. Per axis, with i the direction's reciprocal rounded to
 // float (a huge finite factor, 1e30, along a zero component) and o the
