@@ -28,7 +28,13 @@
 // touchLeaf (the scene's visitors, the box hierarchy's) the same path (a
 // lone leaf child told of twice) ran faster on secondary rays but slower on
 // primary ones and on the box hierarchy's primitive rays: those keep a path
-// for each count.
+// for each count. The occlusion walk, and the nearest walk without
+// touchLeaf, descend to their first leaf in a copy of the node loop of its
+// own and then prepare the filter, instead of asking at every leaf whether
+// it is prepared (a branch that mispredicted at a ray's first leaf); with
+// touchLeaf the scene's secondary rays ran slower so, and keep the
+// branch. (The whole nearest loop in two copies, before and after the first
+// leaf that hands out a triangle, took more instructions and ran no faster.)
 //
 // The slab test. Per axis, with i the direction's reciprocal rounded to
 // float (a huge finite factor, 1e30, along a zero component) and o the
@@ -1037,7 +1043,6 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
     const Arrays at = arrays();
     // (A copy: the member would be read through this at every leaf.)
     const bool unfiltered = unfilteredOnly;
-    bool filtered = false;
     // Pairs of one-packet leaves go to the visitor's openRangedPair.
     const bool pairs = unfiltered && opensEveryPacket(visit);
     Limit limit(bound);
@@ -1051,32 +1056,49 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
     // The entry in hand; the stack's entries are taken nearest first, as if
     // the one in hand had been pushed last.
     Entry e{0u, 0u, 0.0f};
+    // Nodes from e until a leaf comes up; false when the walk has ended (the
+    // node test reads the ray's rows from memory, so coming back from a leaf
+    // reloads nothing but the inverses).
+    const auto toLeaf = [&]() -> bool {
+        const auto& nodeRay = nodeRayWith<avx2>(ray);
+        do {
+            bool met = false;
+            if constexpr (requires { visit.touchLeaf(0u, 0u); })
+                met = descend<avx2>(at, at.nodes[e.child], nodeRay, limit.value, top, e,
+                                    [&visit](std::uint32_t first, std::uint32_t count) {
+                                        return visit.touchLeaf(first, count);
+                                    });
+            else
+                met = descend<avx2>(at, at.nodes[e.child], nodeRay, limit.value, top, e);
+            if (!met) {
+                do {
+                    if (top == stack)
+                        return false;
+                    e = *--top;
+                } while (!(e.entry <= limit.value));
+            }
+        } while (e.count == 0);
+        return true;
+    };
+    // The filter's numbers go into the ray at the first leaf (most rays of
+    // a large scene meet no leaf). Without touchLeaf the descent to it runs
+    // in a copy of its own, after which they are added: no branch at every
+    // leaf on whether they are there yet, which mispredicted at a ray's
+    // first leaf. (With touchLeaf, so, the scene's secondary rays ran
+    // slower: those keep the branch.)
+    constexpr bool touches = requires { visit.touchLeaf(0u, 0u); };
+    [[maybe_unused]] bool filtered = false;
+    if constexpr (!touches) {
+        if (!toLeaf())
+            return;
+        if (!unfiltered || filtersLanes<Visit>)
+            prepareFilterWith<avx2>(ray, direction);
+    }
     for (;;) {
-        if (e.count == 0) {
-            // Nodes until a leaf comes up (the node test reads the ray's
-            // rows from memory, so coming back from a leaf reloads nothing
-            // but the inverses).
-            const auto& nodeRay = nodeRayWith<avx2>(ray);
-            do {
-                bool met = false;
-                if constexpr (requires { visit.touchLeaf(0u, 0u); })
-                    met = descend<avx2>(at, at.nodes[e.child], nodeRay, limit.value, top, e,
-                                        [&visit](std::uint32_t first, std::uint32_t count) {
-                                            return visit.touchLeaf(first, count);
-                                        });
-                else
-                    met = descend<avx2>(at, at.nodes[e.child], nodeRay, limit.value, top, e);
-                if (!met) {
-                    do {
-                        if (top == stack)
-                            return;
-                        e = *--top;
-                    } while (!(e.entry <= limit.value));
-                }
-            } while (e.count == 0);
-        }
+        if (e.count == 0 && !toLeaf())
+            return;
         if (unfiltered) {
-            if constexpr (filtersLanes<Visit>) {
+            if constexpr (touches && filtersLanes<Visit>) {
                 if (!filtered) {
                     prepareFilterWith<avx2>(ray, direction);
                     filtered = true;
@@ -1141,9 +1163,11 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
                 limit(bound);
             }
         } else {
-            if (!filtered) {
-                prepareFilterWith<avx2>(ray, direction);
-                filtered = true;
+            if constexpr (touches) {
+                if (!filtered) {
+                    prepareFilterWith<avx2>(ray, direction);
+                    filtered = true;
+                }
             }
             // Only a visitor may lower the bound: after a packet none of
             // whose lanes was handed out it stands as it was.
@@ -1227,8 +1251,8 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
         return false;
     // (A copy: the member would be read through this at every leaf.)
     const bool unfiltered = unfilteredOnly;
-    // The filter's numbers are added at the first leaf that reads them.
-    bool unprepared = !unfiltered || filtersLanes<Test>;
+    // The filter's numbers are added at the first leaf, if read.
+    const bool unprepared = !unfiltered || filtersLanes<Test>;
     // Pairs of leaves go to the visitor's openPacketPair.
     const bool pairs = unfiltered && opensEveryPacket(test);
     Limit limit(bound);
@@ -1284,55 +1308,55 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
     std::uint32_t stack[stackSize + width];
     int top = 0;
     std::uint32_t e = 0;
-    for (;;) {
-        // Nodes until one with leaves the ray meets (the node test on the
-        // ray's rows, as in walk).
-        const Node* met = nullptr;
-        int leaves = 0;
-        {
-            const auto& nodeRay = nodeRayWith<avx2>(ray);
-            for (;;) {
-                const Node& node = arrays().nodes[e];
-                int mask = 0;
+    // The node met with leaves, and its leaves' slots.
+    const Node* met = nullptr;
+    int leaves = 0;
+    // Nodes from e until one with leaves the ray meets (the node test on
+    // the ray's rows, as in walk), whose leaves are then told of and start
+    // loading; false when the walk has ended.
+    const auto toLeaves = [&]() -> bool {
+        const auto& nodeRay = nodeRayWith<avx2>(ray);
+        for (;;) {
+            const Node& node = arrays().nodes[e];
+            int mask = 0;
+            if constexpr (wide) {
+                mask = meetMaskWide(node, ray, limit.value);
+            } else {
+                float entry[width];
+                mask = meetWith<avx2>(node, nodeRay, limit.value, entry);
+            }
+            if (mask != 0) {
                 if constexpr (wide) {
-                    mask = meetMaskWide(node, ray, limit.value);
-                } else {
-                    float entry[width];
-                    mask = meetWith<avx2>(node, nodeRay, limit.value, entry);
-                }
-                if (mask != 0) {
-                    if constexpr (wide) {
-                        const int inner = mask & innerSlotsWide(node);
-                        top += pushInnerWide(node, inner, stack + top);
-                        leaves = mask & ~inner;
-                        if (leaves != 0) {
-                            met = &node;
-                            break;
-                        }
-                        // The last child pushed, read from the node (not
-                        // from the row just stored).
-                        e = node.child[31 - __builtin_clz(static_cast<unsigned>(inner))];
-                        --top;
-                        continue;
-                    }
-                    const int inner = mask & innerSlots(node);
-                    top += pushInner<avx2>(node, inner, stack + top);
+                    const int inner = mask & innerSlotsWide(node);
+                    top += pushInnerWide(node, inner, stack + top);
                     leaves = mask & ~inner;
                     if (leaves != 0) {
                         met = &node;
                         break;
                     }
-                    // Nothing is prefetched here: a wide node's far
-                    // children may never be opened, and the node taken
-                    // next is read at once (its box test's loads start as
-                    // soon as a prefetch would; timed, one bought nothing).
-                    e = stack[--top];
+                    // The last child pushed, read from the node (not
+                    // from the row just stored).
+                    e = node.child[31 - __builtin_clz(static_cast<unsigned>(inner))];
+                    --top;
                     continue;
                 }
-                if (top == 0)
-                    return false;
+                const int inner = mask & innerSlots(node);
+                top += pushInner<avx2>(node, inner, stack + top);
+                leaves = mask & ~inner;
+                if (leaves != 0) {
+                    met = &node;
+                    break;
+                }
+                // Nothing is prefetched here: a wide node's far
+                // children may never be opened, and the node taken
+                // next is read at once (its box test's loads start as
+                // soon as a prefetch would; timed, one bought nothing).
                 e = stack[--top];
+                continue;
             }
+            if (top == 0)
+                return false;
+            e = stack[--top];
         }
         const Node& node = *met;
         for (int m = leaves; m != 0; m &= m - 1) {
@@ -1350,10 +1374,16 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
                 arrays().prefetchLeaf(node.child[slot], node.count[slot]);
             }
         }
-        if (unprepared) {
-            prepareFilterWith<avx2>(ray, direction);
-            unprepared = false;
-        }
+        return true;
+    };
+    // The descent to the first leaves in a copy of its own, after which the
+    // filter's numbers go into the ray (as in walk).
+    if (!toLeaves())
+        return false;
+    if (unprepared)
+        prepareFilterWith<avx2>(ray, direction);
+    for (;;) {
+        const Node& node = *met;
         do {
             const int a = 31 - __builtin_clz(static_cast<unsigned>(leaves));
             leaves &= ~(1 << a);
@@ -1396,6 +1426,8 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
         if (top == 0)
             return false;
         e = stack[--top];
+        if (!toLeaves())
+            return false;
     }
 }
 
