@@ -1056,6 +1056,7 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
     // The entry in hand; the stack's entries are taken nearest first, as if
     // the one in hand had been pushed last.
     Entry e{0u, 0u, 0.0f};
+    constexpr bool touches = requires { visit.touchLeaf(0u, 0u); };
     // Nodes from e until a leaf comes up; false when the walk has ended (the
     // node test reads the ray's rows from memory, so coming back from a leaf
     // reloads nothing but the inverses).
@@ -1063,7 +1064,7 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
         const auto& nodeRay = nodeRayWith<avx2>(ray);
         do {
             bool met = false;
-            if constexpr (requires { visit.touchLeaf(0u, 0u); })
+            if constexpr (touches)
                 met = descend<avx2>(at, at.nodes[e.child], nodeRay, limit.value, top, e,
                                     [&visit](std::uint32_t first, std::uint32_t count) {
                                         return visit.touchLeaf(first, count);
@@ -1081,12 +1082,8 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
         return true;
     };
     // The filter's numbers go into the ray at the first leaf (most rays of
-    // a large scene meet no leaf). Without touchLeaf the descent to it runs
-    // in a copy of its own, after which they are added: no branch at every
-    // leaf on whether they are there yet, which mispredicted at a ray's
-    // first leaf. (With touchLeaf, so, the scene's secondary rays ran
-    // slower: those keep the branch.)
-    constexpr bool touches = requires { visit.touchLeaf(0u, 0u); };
+    // a large scene meet no leaf): after the first descent, or with
+    // touchLeaf on a branch at every leaf (see the opening comment).
     [[maybe_unused]] bool filtered = false;
     if constexpr (!touches) {
         if (!toLeaf())
